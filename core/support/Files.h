@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/support/Bytes.h"
+#include "core/support/Date.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace wrenly {
+
+using Path = std::filesystem::path;
+
+/// A failed file operation. `what()` is a sentence for the user that names the file and the cause.
+class FileError : public std::runtime_error {
+public:
+    /// `verb` completes "Couldn't …", and `code` is an `errno` value.
+    FileError(std::string_view verb, const Path& path, int code);
+
+    int code() const { return code_; }
+    bool isMissing() const;
+
+private:
+    int code_;
+};
+
+struct FileStatus {
+    bool isFolder = false;
+    std::int64_t size = 0;
+    Date modified;
+};
+
+/// An open file, closed when it goes out of scope. Every operation throws `FileError`.
+class File {
+public:
+    /// Refuses what is not a regular file: a pipe planted in a vault must not hang its reader.
+    static File openForReading(const Path& path);
+
+    /// Makes an empty file that only its owner may read, in place of any file of that name.
+    static File create(const Path& path);
+
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    ~File();
+
+    std::int64_t size() const;
+
+    /// Fills `buffer`, stopping short only at the end of the file. Returns the number of bytes read.
+    std::size_t read(MutableByteView buffer);
+    std::size_t readAt(std::int64_t offset, MutableByteView buffer) const;
+
+    void write(ByteView bytes);
+    void sync();
+
+    /// Unlike the destructor, this reports a failure.
+    void close();
+
+private:
+    File(int descriptor, Path path);
+
+    int descriptor_;
+    Path path_;
+};
+
+/// A file that appears under its name only once it is complete and durable. Until then it is a hidden file beside
+/// its destination, which is removed if the object goes away first.
+class PendingFile {
+public:
+    /// Picks a temporary name that no other writer uses.
+    explicit PendingFile(Path destination);
+    PendingFile(Path destination, Path temporary);
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    ~PendingFile();
+
+    void write(ByteView bytes);
+
+    /// Syncs and closes the temporary file, which leaves little that can fail in `commit()`.
+    void finish();
+
+    /// Finishes if need be, renames the file over its destination and syncs the folder.
+    void commit();
+
+    void abandon() noexcept;
+
+private:
+    Path destination_;
+    Path temporary_;
+    std::optional<File> file_;
+    bool settled_ = false;
+};
+
+Bytes readFile(const Path& path);
+
+/// Replaces `target` so that a reader, or a restart after a power cut, finds the old bytes or the new.
+void writeAtomically(const Path& target, ByteView bytes);
+
+/// Renames durably within one folder, replacing `target`.
+void renameFile(const Path& source, const Path& target);
+
+/// Removes a file durably. One that is not there is no failure.
+void removeFile(const Path& path);
+
+/// Makes one folder durably unless it exists. Its parent has to exist.
+void createFolder(const Path& path);
+
+/// Makes a folder together with the parents that it lacks.
+void createFolders(const Path& path);
+
+/// The names in a folder, hidden ones included, in no particular order.
+std::vector<std::string> listFolder(const Path& path);
+
+/// None when there is nothing at `path`, or it cannot be examined.
+std::optional<FileStatus> fileStatus(const Path& path);
+
+} // namespace wrenly

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/support/Secret.h"
+
+namespace wrenly {
+
+/// How a password becomes the key that wraps the vault key.
+struct KDFParams {
+    static constexpr std::string_view argon2id = "argon2id13";
+
+    std::string algorithm;
+    std::int64_t opsLimit = 0;
+    std::int64_t memLimit = 0;
+    Bytes salt;
+
+    /// What real vaults use. Each call draws a new salt.
+    static KDFParams moderate();
+    static KDFParams fastForTesting();
+
+    bool operator==(const KDFParams&) const = default;
+};
+
+/// Slow by design. Throws `unsupportedFormat` for an unknown algorithm and `keyDerivationFailed` for bad parameters.
+SecretBytes deriveWrappingKey(std::string_view password, const KDFParams& kdf);
+
+} // namespace wrenly

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/support/Crypto.h"
+#include "core/support/Date.h"
+#include "core/support/Uuid.h"
+
+namespace wrenly {
+
+/// What the note list knows of a note. It is stored apart from the text, so listing decrypts no text.
+struct NoteMeta {
+    Uuid id;
+    std::string title;
+    bool pinned = false;
+    Date created;
+    Date modified;
+    std::optional<Uuid> folder; ///< None at the top level.
+
+    /// The first line with any content, less its heading marks and cut to 80 characters; else "Untitled".
+    static std::string titleFrom(std::string_view text);
+
+    bool operator==(const NoteMeta& other) const;
+};
+
+/// Identifies one writing of a note's text: the digest of the file as it lies on disk.
+struct NoteRevision {
+    crypto::Digest digest{};
+
+    bool operator==(const NoteRevision&) const = default;
+};
+
+struct StoredNote {
+    std::string body;
+    NoteRevision revision;
+};
+
+} // namespace wrenly

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "core/support/Files.h"
+#include "core/vault/FolderMeta.h"
+#include "core/vault/NoteMeta.h"
+#include "core/vault/VaultChanges.h"
+#include "core/vault/VaultError.h"
+#include "core/vault/VaultHeader.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace wrenly {
+
+class AttachmentReader;
+struct AttachmentMeta;
+struct InboxImport;
+
+/// An open vault: a folder of encrypted files and the key to them. To lock it is to let go of the last reference.
+///
+/// The folder is the only state, so any operation may run on any thread. Operations on one item throw `VaultError`
+/// or `FileError`; listings skip what they cannot read. A write is durable when it returns, and fails if the vault's
+/// folder has gone. docs/vault-format.md describes the files.
+class Vault {
+public:
+    // Opening, keys and settings: vault/Vault.cpp
+
+    /// Whether the folder has a header file, valid or not.
+    static bool exists(const Path& at);
+    static VaultHeader readHeader(const Path& at);
+
+    static std::shared_ptr<Vault> create(const Path& at, std::string_view password, std::string_view hint,
+                                         VaultStorage storage, const KDFParams& kdf);
+    static std::shared_ptr<Vault> unlock(const Path& at, std::string_view password);
+    static std::shared_ptr<Vault> unlock(const Path& at, ByteView rawKey);
+
+    const Path& url() const { return url_; }
+
+    /// As this object last read or wrote it.
+    VaultHeader header() const;
+    VaultStorage storage() const { return header().resolvedStorage(); }
+    SecretBytes exportKey() const { return key_; }
+
+    /// Wraps the same vault key anew; no other file changes. Like the settings, it starts from the header on disk,
+    /// so that it keeps what another machine has changed.
+    void changePassword(std::string_view current, std::string_view newPassword, std::string_view hint,
+                        const KDFParams& kdf);
+    void setStorage(VaultStorage storage);
+    void setStripMetadata(bool strip);
+
+    // Format upgrades: vault/VaultUpgrades.cpp
+
+    /// Brings the vault to the current format, and tells whether there was anything to do.
+    bool migrateIfNeeded();
+
+    // Notes: vault/VaultNotes.cpp
+
+    StoredNote readNote(const Uuid& id) const;
+    NoteRevision writeNote(const Uuid& id, std::string_view body);
+
+    /// None when the text's file cannot be read. Nothing is decrypted.
+    std::optional<NoteRevision> currentRevision(const Uuid& id) const;
+
+    NoteMeta readMeta(const Uuid& id) const;
+    void saveMeta(const NoteMeta& meta);
+    void deleteNote(const Uuid& id);
+
+    /// Every note that has a text, in no particular order. Lost or damaged metadata is rebuilt from the text.
+    std::vector<NoteMeta> loadNotes();
+
+    /// Seals a text that could not be written, so that it can wait in memory for the vault's next unlock.
+    Bytes sealNote(const Uuid& id, std::string_view body) const;
+    std::string openNote(const Uuid& id, ByteView record) const;
+
+    // Folders: vault/VaultFolders.cpp
+
+    FolderMeta readFolder(const Uuid& id) const;
+    void saveFolder(const FolderMeta& folder);
+    std::vector<FolderMeta> loadFolders() const;
+
+    /// Throws `folderNotEmpty` while a note or folder on disk names it.
+    void deleteFolder(const Uuid& id);
+
+    // Noticing changes: vault/VaultSnapshots.cpp
+
+    VaultSnapshot snapshot() const;
+    static VaultChanges changes(const VaultSnapshot& from, const VaultSnapshot& to);
+
+    // Attachments: attachments/VaultAttachments.cpp
+
+    /// Is told the fraction done after each chunk. Answering false ends the operation with `CancellationError`.
+    using Progress = std::function<bool(double)>;
+
+    AttachmentMeta addAttachment(const Path& from, const std::optional<std::string>& name, const std::string& type,
+                                 const Progress& progress = {});
+    AttachmentMeta addAttachment(ByteView data, const std::string& name, const std::string& type, const Uuid& id,
+                                 Date created);
+    void saveAttachmentMeta(const AttachmentMeta& meta);
+    AttachmentMeta attachmentMeta(const Uuid& id) const;
+    std::unique_ptr<AttachmentReader> openAttachment(const Uuid& id) const;
+    std::vector<AttachmentMeta> loadAttachments() const;
+
+    /// The bytes that attachments take up on disk.
+    std::int64_t attachmentsSize() const;
+    void deleteAttachment(const Uuid& id);
+
+    /// Writes an unencrypted copy. A failure leaves `to` as it was.
+    void exportAttachment(const Uuid& id, const Path& to) const;
+
+    /// The attachments that notes link. None unless every note could be read, since one that could not may link any.
+    std::optional<UuidSet> referencedAttachments() const;
+
+    /// Deletes the older attachments that are not referenced, and returns their number.
+    int collectGarbage(const UuidSet& referenced, Date createdBefore);
+
+    // The inbox: attachments/VaultInbox.cpp
+
+    static constexpr std::string_view inboxDir = "inbox";
+
+    /// The folder that imported notes go to. Its id is the same in every vault.
+    static const Uuid inboxFolderID;
+
+    Path inboxURL() const { return url_ / inboxDir; }
+
+    /// The private inbox keys by key id.
+    std::map<Bytes, SecretBytes> inboxSecrets() const;
+
+    /// The public key that items are to be written for. Makes a key pair if the vault has none.
+    Bytes ensureInboxKey();
+
+    /// The item files in these folders, by name.
+    static std::vector<Path> inboxItems(const std::vector<Path>& folders);
+
+    /// Turns the items of the inbox, and of the folders in `also`, into notes.
+    InboxImport importInbox(const std::vector<Path>& also = {});
+
+private:
+    Vault(Path url, VaultHeader header, SecretBytes key);
+
+    const Path url_;
+    const SecretBytes key_;
+    mutable std::mutex headerMutex_;
+    VaultHeader header_;
+};
+
+} // namespace wrenly
