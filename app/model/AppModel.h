@@ -1,0 +1,291 @@
+#pragma once
+
+#include "app/model/CancelToken.h"
+#include "app/model/SidebarItem.h"
+#include "app/model/VaultRegistry.h"
+#include "app/platform/Scheduler.h"
+#include "core/attachments/AttachmentMeta.h"
+#include "core/text/FormatAction.h"
+#include "core/vault/FolderTree.h"
+#include "core/vault/Vault.h"
+
+#include <QObject>
+#include <QStringList>
+
+class QKeyEvent;
+class QMimeData;
+
+namespace wrenly {
+
+class Platform;
+
+/// A note asked for from outside the window. While the vault is locked it waits for the unlock.
+struct QuickCapture {
+    std::optional<QString> clipboard; ///< None for an empty note.
+
+    bool operator==(const QuickCapture&) const = default;
+};
+
+/// The state of the application, and everything that can be done to it. The windows show it and call it; they hold no
+/// state of their own beyond what is on screen.
+///
+/// For the main thread only. Operations do not throw: a failure becomes `errorMessage()`, unless the operation takes a
+/// completion to report it to. Each property has a signal, which comes once the whole model is consistent again.
+class AppModel : public QObject {
+    Q_OBJECT
+
+public:
+    /// The model of the running program, on `Platform::current()`.
+    static AppModel& shared();
+
+    explicit AppModel(Platform& platform, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    Platform& platform() const { return platform_; }
+
+    /// A failure or a notice for the user. There is one at a time.
+    const std::optional<QString>& errorMessage() const { return errorMessage_; }
+    void clearErrorMessage();
+
+    // Choosing, opening and locking a vault: AppModelVaults.cpp
+
+    const VaultRegistry& registry() const { return registry_; }
+    const std::optional<Uuid>& selectedVaultID() const { return selectedVaultID_; }
+    std::optional<VaultEntry> selectedVault() const { return registry_.entry(selectedVaultID_); }
+    const std::optional<QString>& hint() const { return hint_; }
+    bool isCreatingVault() const { return isCreatingVault_; }
+    void setCreatingVault(bool creating);
+
+    /// Null while locked.
+    const std::shared_ptr<Vault>& vault() const { return vault_; }
+
+    /// True while a vault is being created or unlocked.
+    bool isBusy() const { return isBusy_; }
+
+    void refreshHint();
+    void selectVault(const Uuid& id);
+    void addExistingVault();
+    void removeVault(const Uuid& id);
+    void renameVault(const Uuid& id, const QString& name);
+    void chooseVaultLocation(std::function<void(Path)> chosen);
+
+    /// Creates a vault, registers it and opens it.
+    void createVault(const Path& at, const QString& name, const QString& password, const QString& hint, bool shared);
+    void unlock(const QString& password);
+    void unlockWithTouchID();
+
+    /// Starts a Touch ID unlock if one is possible and would not pester the user.
+    void autoPromptTouchID();
+
+    /// Saves, and forgets the key and all that was decrypted. Nothing can prevent it.
+    void lock();
+
+    const std::optional<QuickCapture>& pendingCapture() const { return pendingCapture_; }
+    void quickCapture(bool fromClipboard);
+    void clearPendingCapture();
+
+    // Settings of the open vault: AppModelSettings.cpp
+
+    bool isSharedVault() const;
+    bool stripsMetadata() const;
+    bool touchIDEnabled() const { return touchIDEnabled_; }
+
+    void changePassword(const QString& current, const QString& newPassword, const QString& hint, Completion<> done);
+    void setShared(bool shared);
+    void setStripMetadata(bool strip);
+    void enableTouchID();
+    void disableTouchID();
+
+    // Changes made on other machines: AppModelPolling.cpp
+
+    void pollChanges();
+
+    // The list, the search and the selection: AppModelSelection.cpp
+
+    /// Pinned first, then newest first.
+    const std::vector<NoteMeta>& notes() const { return notes_; }
+    const std::vector<FolderMeta>& folders() const { return folders_; }
+    const FolderTree& tree() const { return tree_; }
+
+    const QString& searchText() const { return searchText_; }
+    void setSearchText(const QString& text);
+    bool searchContents() const { return searchContents_; }
+    void setSearchContents(bool search);
+    const UuidSet& contentMatches() const { return contentMatches_; }
+    std::vector<NoteMeta> filteredNotes() const;
+
+    const std::optional<SidebarItem>& sidebarSelection() const { return sidebarSelection_; }
+
+    /// The open note.
+    const std::optional<Uuid>& selectedID() const { return selectedID_; }
+    std::optional<NoteMeta> selectedNote() const;
+    std::optional<Uuid> selectedFolderID() const;
+
+    /// Where a new note or folder goes.
+    std::optional<Uuid> currentFolderID() const;
+
+    /// What a click in the sidebar asks for. The selection stays where it is if the open note cannot be saved.
+    void select(const std::optional<SidebarItem>& item);
+
+    // Notes: AppModelNotes.cpp
+
+    /// No id closes the open note.
+    void openNote(const std::optional<Uuid>& id, const std::optional<SidebarItem>& selection = {});
+    void newNote(const std::optional<Uuid>& folder, const QString& text = {});
+
+    /// Writes the open note's edits, as a new note if another machine has changed this one. False if they are still
+    /// unsaved.
+    bool save();
+
+    /// No id means the open note.
+    void togglePin(const std::optional<Uuid>& id = {});
+    void deleteNote(const std::optional<Uuid>& id = {});
+
+    // The editor: AppModelEditor.cpp
+
+    /// Why the editor's text changed.
+    enum class TextChange {
+        typed,  ///< The editor reported it, and so shows it already.
+        edited, ///< A command changed it, which the user may undo.
+        loaded, ///< It is another note's, or was read anew: no undo leads back.
+    };
+
+    const QString& editorText() const { return editorText_; }
+
+    /// Reports that the user replaced `range` with `text`, and schedules the save.
+    void editText(TextRange range, const QString& text);
+
+    const std::optional<TextRange>& editorSelection() const { return editorSelection_; }
+    void setEditorSelection(const std::optional<TextRange>& selection);
+    bool showPreview() const { return showPreview_; }
+    void setShowPreview(bool show);
+
+    bool canFormat() const { return selectedID_ && !showPreview_; }
+    void applyFormat(FormatAction action);
+
+    /// Puts `text` on a line of its own after the selection, and saves.
+    void insertAtCursor(const QString& text);
+
+    /// Puts `text` in place of the selection, and saves.
+    void replaceSelection(const QString& text);
+
+    // Folders: AppModelFolders.cpp
+
+    const UuidSet& collapsedFolders() const { return collapsedFolders_; }
+    void setCollapsed(const Uuid& folder, bool collapsed, bool expandAncestors = false);
+
+    void newFolder(const QString& name, const std::optional<Uuid>& parent);
+    void renameFolder(const Uuid& id, const QString& name);
+    void deleteFolder(const Uuid& id);
+    void moveNote(const Uuid& id, const std::optional<Uuid>& target);
+    void moveFolder(const Uuid& id, const std::optional<Uuid>& target);
+
+    /// True if any of the payloads named something to move.
+    bool handleDrop(const QStringList& payloads, const std::optional<Uuid>& target);
+
+    // Attachments: AppModelAttachments.cpp
+
+    /// From 0 to 1 while files are being attached or pasted.
+    const std::optional<double>& attachProgress() const { return attachProgress_; }
+    CancelToken& attachCancel() const { return *attachCancel_; }
+
+    /// Files so large that the user is asked first.
+    const std::optional<std::vector<Path>>& pendingLargeAttach() const { return pendingLargeAttach_; }
+    void clearPendingLargeAttach();
+
+    void chooseAttachments();
+    void attach(std::vector<Path> files);
+    void startAttaching(std::vector<Path> files);
+
+    /// Decrypts a whole attachment. It stays in memory while the note is open.
+    void attachmentData(const Uuid& id, Completion<QByteArray> done);
+    void exportAttachment(const AttachmentMeta& meta);
+    void copyAttachment(const AttachmentMeta& meta);
+    void removeMetadata(const AttachmentMeta& meta);
+
+    // Pasting: AppModelPaste.cpp
+
+    /// Has the paste key go to `pasteAttachments()` first in every widget that has `noteEditorProperty` set.
+    void installPasteMonitor();
+    static constexpr const char* noteEditorProperty = "isNoteEditor";
+
+    /// Takes over a paste that holds files or pictures. False leaves it to the editor.
+    bool pasteAttachments();
+
+    // What other programs share: AppModelInbox.cpp
+
+    struct SharedImage {
+        QByteArray png;
+        QString name;
+    };
+    using SharedThing = std::variant<QString, SharedImage, std::vector<Path>>;
+
+    static std::optional<SharedThing> sharedThing(const QMimeData& pasteboard);
+    static std::optional<QByteArray> pastedImageData(const QMimeData& pasteboard);
+
+    /// The number of items that wait for the chosen vault, also while it is locked.
+    int pendingInboxCount() const;
+
+    /// Encrypts into the chosen vault's inbox. `done` learns when that is on disk, or the message shown instead.
+    void saveShared(SharedThing thing, Completion<> done = {});
+
+signals:
+    void errorMessageDidChange();
+    void registryDidChange();
+    void selectedVaultIDDidChange();
+    void hintDidChange();
+    void isCreatingVaultDidChange();
+    void vaultDidChange();
+    void isBusyDidChange();
+    void pendingCaptureDidChange();
+    void vaultSettingsDidChange();
+    void touchIDEnabledDidChange();
+    void notesDidChange();
+    void foldersDidChange();
+    void treeDidChange();
+    void searchTextDidChange();
+    void searchContentsDidChange();
+    void contentMatchesDidChange();
+    void sidebarSelectionDidChange();
+    void selectedIDDidChange();
+    void editorTextDidChange(wrenly::AppModel::TextChange change);
+    void editorSelectionDidChange();
+    void showPreviewDidChange();
+    void collapsedFoldersDidChange();
+    void attachProgressDidChange();
+    void pendingLargeAttachDidChange();
+    void inboxDidChange();
+
+private:
+    Platform& platform_;
+    std::optional<QString> errorMessage_;
+
+    VaultRegistry registry_;
+    std::optional<Uuid> selectedVaultID_;
+    std::optional<QString> hint_;
+    bool isCreatingVault_ = false;
+    std::shared_ptr<Vault> vault_;
+    bool isBusy_ = false;
+    bool touchIDEnabled_ = false;
+    std::optional<QuickCapture> pendingCapture_;
+
+    std::vector<NoteMeta> notes_;
+    std::vector<FolderMeta> folders_;
+    FolderTree tree_;
+    UuidSet collapsedFolders_;
+    QString searchText_;
+    bool searchContents_ = false;
+    UuidSet contentMatches_;
+    std::optional<SidebarItem> sidebarSelection_;
+
+    std::optional<Uuid> selectedID_;
+    QString editorText_;
+    std::optional<TextRange> editorSelection_;
+    bool showPreview_ = false;
+
+    std::optional<double> attachProgress_;
+    std::optional<std::vector<Path>> pendingLargeAttach_;
+    std::shared_ptr<CancelToken> attachCancel_ = std::make_shared<CancelToken>();
+};
+
+} // namespace wrenly

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/support/Files.h"
+#include "core/support/Uuid.h"
+
+#include <QString>
+
+namespace wrenly {
+
+class Platform;
+
+/// A vault folder that this machine knows.
+struct VaultEntry {
+    Uuid id; ///< Known only here; it also keys this machine's settings for the vault.
+    QString name;
+    QString path;
+    std::optional<QByteArray> bookmark;
+
+    bool operator==(const VaultEntry&) const = default;
+};
+
+/// The vaults that the locked screens offer, kept in the user defaults.
+class VaultRegistry {
+public:
+    explicit VaultRegistry(Platform& platform);
+
+    const std::vector<VaultEntry>& entries() const { return entries_; }
+    const std::optional<Uuid>& lastID() const { return lastID_; }
+
+    std::optional<VaultEntry> entry(const std::optional<Uuid>& id) const;
+    std::optional<VaultEntry> entryForURL(const Path& folder) const;
+
+    /// The vault used last, else the first.
+    std::optional<VaultEntry> current() const;
+
+    /// Where the entry's folder is: by its bookmark, else by its path.
+    Path resolvedURL(const VaultEntry& entry) const;
+
+    /// Returns the folder's entry, which is new and has this name unless the folder was known.
+    VaultEntry add(const Path& folder, const QString& name);
+    void remove(const Uuid& id);
+    void rename(const Uuid& id, const QString& name);
+    void setLastID(const Uuid& id);
+
+    Path appSupportFolder() const;
+    Path legacyVaultURL() const;
+    Path defaultVaultsFolder() const;
+
+    /// A safe folder name close to `name` that nothing in `parent` has yet.
+    static QString uniqueFolderName(const QString& name, const Path& parent);
+
+private:
+    void save() const;
+
+    Platform& platform_;
+    std::vector<VaultEntry> entries_;
+    std::optional<Uuid> lastID_;
+};
+
+} // namespace wrenly

@@ -1,0 +1,38 @@
+#include "app/platform/Conversions.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace wrenly {
+
+QString toQString(std::string_view utf8) {
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(utf8.data(), std::ssize(utf8)));
+}
+
+QString toQString(const Uuid& id) {
+    return QString::fromStdString(id.upper());
+}
+
+QString pathToQString(const Path& path) {
+    return QFile::decodeName(path.c_str());
+}
+
+Path toPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QByteArray toQByteArray(ByteView bytes) {
+    return {asText(bytes).data(), std::ssize(bytes)};
+}
+
+ByteView asBytes(const QByteArray& bytes) {
+    return asBytes(std::string_view(bytes.constData(), bytes.size()));
+}
+
+QDateTime toQDateTime(Date date) {
+    return QDateTime::fromMSecsSinceEpoch(floor<std::chrono::milliseconds>(date).time_since_epoch().count());
+}
+
+} // namespace wrenly

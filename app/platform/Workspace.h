@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/support/Files.h"
+
+#include <QString>
+#include <QUrl>
+
+namespace wrenly {
+
+/// The machine and the other programs on it.
+class Workspace {
+public:
+    virtual ~Workspace() = default;
+
+    virtual Path homeFolder() const = 0;
+
+    /// Where programs keep the user's data, each in a folder of its own.
+    virtual Path applicationSupportFolder() const = 0;
+
+    virtual std::optional<QString> hostName() const = 0;
+
+    /// Opaque bytes by which a folder is found again in a later run. Both are safe on any thread.
+    virtual std::optional<QByteArray> makeBookmark(const Path& folder) const = 0;
+    virtual std::optional<Path> resolveBookmark(const QByteArray& bookmark) const = 0;
+
+    /// Shows the item, selected, in the file manager.
+    virtual void reveal(const Path& item) = 0;
+
+    /// Hands an address to the browser or the mail program.
+    virtual void open(const QUrl& url) = 0;
+};
+
+} // namespace wrenly

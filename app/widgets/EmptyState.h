@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class QBoxLayout;
+
+namespace wrenly {
+
+class IconView;
+class Label;
+class PushButton;
+
+/// What a pane shows when it has nothing to list: a symbol and a title, with a description and buttons if wanted.
+class EmptyState : public QWidget {
+    Q_OBJECT
+
+public:
+    EmptyState(const QString& symbol, const QString& title, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+
+    /// Lines are separated by line feeds.
+    void setDescription(const QString& description);
+
+    PushButton* addButton(const QString& title);
+
+private:
+    Label* title_;
+    Label* description_;
+    QBoxLayout* buttons_;
+};
+
+} // namespace wrenly

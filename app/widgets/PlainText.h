@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Qt reads markup in tool tips, and `&` and tabs in menus and buttons. These keep it from doing so.
+namespace wrenly {
+
+/// Sets the tool tip. A control without a text of its own also takes it as its accessible name.
+void setHelp(QWidget* widget, const QString& text);
+
+/// For a tool tip that is not a widget's own, such as a row's.
+QString plainToolTip(const QString& text);
+
+/// For the title of a menu item or a button.
+QString plainTitle(const QString& text);
+
+/// A file size in decimal units, such as "1.5 MB".
+QString formatByteCount(std::int64_t bytes);
+
+} // namespace wrenly
