@@ -17,6 +17,7 @@ namespace wrenly {
 class AttachmentReader;
 struct AttachmentMeta;
 struct InboxImport;
+struct ItemKind;
 
 /// An open vault: a folder of encrypted files and the key to them. To lock it is to let go of the last reference.
 ///
@@ -139,9 +140,35 @@ public:
 private:
     Vault(Path url, VaultHeader header, SecretBytes key);
 
+    /// Reads the header from disk, lets `change` edit it, and adopts it once it is written.
+    void updateHeader(const std::function<void(VaultHeader&)>& change);
+
+    void migrateVersion1();
+    void bumpVersion(std::int64_t to, std::string_view backup);
+
+    /// Metadata for a note whose own is lost. None when its text cannot be read either.
+    std::optional<NoteMeta> rebuildMeta(const Uuid& id, bool store);
+
+    // The files of items: vault/VaultItems.cpp
+
+    Path itemURL(const ItemKind& kind, const Uuid& id) const;
+
+    /// The ids that have a file of this kind, in no particular order. Empty when the subfolder cannot be listed.
+    std::vector<Uuid> listItems(const ItemKind& kind) const;
+
+    SecretBytes readItem(const ItemKind& kind, const Uuid& id) const;
+
+    /// Seals and stores `plain`, making the subfolder if need be. Returns the record as it lies on disk.
+    Bytes writeItem(const ItemKind& kind, const Uuid& id, ByteView plain);
+
+    /// Makes a folder such as "inbox/keys" unless it exists, and returns its whole path. Throws `FileError` if the
+    /// vault is no longer where it was opened.
+    Path createSubfolder(const Path& subfolder);
+
     const Path url_;
     const SecretBytes key_;
-    mutable std::mutex headerMutex_;
+    std::mutex updateMutex_;         ///< Held through a whole update, so that no update undoes another.
+    mutable std::mutex headerMutex_; ///< Held only to copy the header.
     VaultHeader header_;
 };
 
