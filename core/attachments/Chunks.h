@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/support/Files.h"
+#include "core/support/Uuid.h"
+
+#include <functional>
+
+// Attachments and inbox items are cut alike: into full chunks and a last one, which is empty only if the whole is.
+namespace wrenly {
+
+/// Takes the chunks in order. The bytes are valid only during the call.
+using ChunkSink = std::function<void(ByteView)>;
+
+/// Feeds all its chunks to a sink.
+using ChunkSource = std::function<void(const ChunkSink&)>;
+
+std::int64_t countChunks(std::int64_t size, std::int64_t chunkSize);
+std::int64_t chunkLength(std::int64_t index, std::int64_t size, std::int64_t chunkSize);
+
+/// The associated data of a chunk, with which it opens in no other position and no other file.
+std::string chunkBinding(std::string_view label, const Uuid& id, std::int64_t index, std::int64_t count,
+                         std::int64_t size);
+
+void splitIntoChunks(ByteView bytes, std::int64_t chunkSize, const ChunkSink& sink);
+
+/// Reads the next `size` bytes of `file`. If it ends sooner, `sink` gets too few chunks, but never a short one.
+void readInChunks(File& file, std::int64_t size, std::int64_t chunkSize, const ChunkSink& sink);
+
+} // namespace wrenly
