@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <optional>
+#include <string_view>
 
 namespace wrenly {
 
@@ -19,6 +22,17 @@ enum class FormatAction {
     quote,
     codeBlock,
 };
+
+inline constexpr std::array allFormatActions{
+    FormatAction::bold,      FormatAction::italic,   FormatAction::strikethrough, FormatAction::code,
+    FormatAction::link,      FormatAction::heading1, FormatAction::heading2,      FormatAction::heading3,
+    FormatAction::bullet,    FormatAction::numbered, FormatAction::checklist,     FormatAction::quote,
+    FormatAction::codeBlock,
+};
+
+/// The name of the case, such as "codeBlock".
+std::string_view rawValue(FormatAction action);
+std::optional<FormatAction> formatActionFromRawValue(std::string_view text);
 
 /// A stretch of text in UTF-16 units, as editors count. An empty one is a caret.
 struct TextRange {
