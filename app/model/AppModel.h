@@ -127,7 +127,7 @@ public:
     /// What a click in the sidebar asks for. The selection stays where it is if the open note cannot be saved.
     void select(const std::optional<SidebarItem>& item);
 
-    // Notes: AppModelNotes.cpp
+    // Notes: AppModelNotes.cpp and AppModelSaving.cpp
 
     /// No id closes the open note.
     void openNote(const std::optional<Uuid>& id, const std::optional<SidebarItem>& selection = {});
@@ -136,6 +136,9 @@ public:
     /// Writes the open note's edits, as a new note if another machine has changed this one. False if they are still
     /// unsaved.
     bool save();
+
+    /// Whether quitting now would lose text: edits not yet saved, or those that a lock could not save.
+    bool hasUnsavedText() const { return hasUnsavedEdits() || !sealedEdits_.empty(); }
 
     /// No id means the open note.
     void togglePin(const std::optional<Uuid>& id = {});
@@ -257,8 +260,138 @@ signals:
     void inboxDidChange();
 
 private:
+    // Signals and failures: AppModel.cpp
+
+    using Signal = void (AppModel::*)();
+
+    /// Holds signals back until the outermost `Update` ends. Every operation and callback that changes more than one
+    /// thing begins with one. Handlers may call any operation, `lock()` included, so nothing that was read from the
+    /// model before an outermost `Update` ended can be relied on after it.
+    class Update {
+    public:
+        explicit Update(AppModel& model);
+        Update(const Update&) = delete;
+        Update& operator=(const Update&) = delete;
+        ~Update();
+
+    private:
+        AppModel& model_;
+    };
+
+    /// Sends a signal, once, when the current `Update` ends; at once if there is none.
+    void announce(Signal signal);
+    bool sendNextSignal();
+
+    /// Sets a property, and announces it if that changes it.
+    template <typename T>
+    void assign(T& property, std::type_identity_t<T> value, Signal signal) {
+        if (property == value)
+            return;
+        property = std::move(value);
+        announce(signal);
+    }
+
+    /// A message that gives away what is in the vault needs a stand-in, which replaces it when the vault locks.
+    void report(const QString& message, const std::optional<QString>& whileLocked = {});
+
+    /// Runs `work`. If it throws, reports the failure after `prefix` and returns false.
+    bool attempt(const QString& prefix, const std::function<void()>& work);
+
+    /// The key of the user defaults under which the chosen vault, of which there has to be one, keeps a setting.
+    QString vaultDefaultsKey(QLatin1String prefix) const;
+
+    // AppModelVaults.cpp
+
+    struct LoadedVault;
+    using VaultProducer = std::function<std::shared_ptr<Vault>()>;
+
+    /// False if another vault is being opened.
+    bool beginOpening();
+    void failOpening(const std::exception_ptr& error);
+
+    /// Runs `produce` on another thread. `entry` then names the vault's registry entry.
+    void openVault(VaultProducer produce, std::function<Uuid()> entry);
+
+    /// From here until the lock, `selectedVaultID_` is the open vault's entry.
+    void publishVault(LoadedVault loaded, const Uuid& entry);
+    void chooseVault(const std::optional<Uuid>& id);
+    void createCapturedNote(const QuickCapture& capture);
+
+    // AppModelPolling.cpp
+
+    void startPolling(VaultSnapshot seen);
+    void mergeNotes(const VaultChanges& changes, const UuidSet& present);
+    void reloadOpenNote();
+
+    // AppModelSelection.cpp
+
+    /// Null if the note is not listed. Valid until the list changes.
+    const NoteMeta* findNote(const Uuid& id) const;
+
+    /// Adds these entries to the list, each in place of any with its id, and brings order and tree up to date.
+    void putNotes(std::vector<NoteMeta> entries);
+    void removeNotes(const UuidSet& ids);
+    void sortNotes();
+    void rebuildTree();
+    void updateContentMatches();
+    void setSidebarSelection(const std::optional<SidebarItem>& item);
+
+    // AppModelNotes.cpp
+
+    /// Puts a note into the editor, as it was just read or written.
+    void showNote(const Uuid& id, const QString& text, const std::optional<NoteRevision>& revision);
+
+    /// Saves the open note, discards it if it is blank, and closes it. False, with the note still open, if it cannot
+    /// be saved.
+    bool leaveNote();
+    void discardIfEmpty();
+
+    /// Does not save.
+    void closeNote();
+
+    /// The note's metadata on disk, where another machine may have changed it; failing that, `entry`.
+    NoteMeta latestMeta(const NoteMeta& entry) const;
+
+    // AppModelSaving.cpp
+
+    /// Edits that could not be written before their vault was locked.
+    struct SealedEdits {
+        Path vault;
+        Uuid note;
+        Bytes record;
+        std::optional<NoteRevision> revision;
+    };
+
+    bool hasUnsavedEdits() const;
+
+    /// Starts the wait for the next save anew.
+    void editorTextChanged();
+    void writeOpenNote(const NoteMeta& entry);
+    void keepConflictCopy(const NoteMeta& edited);
+    void sealUnsavedEdits();
+    void saveSealedEdits();
+
+    // AppModelEditor.cpp
+
+    /// Neither saves nor schedules a save.
+    void setEditorText(QString text, TextChange change);
+    void announceText(TextChange change);
+
+    // AppModelFolders.cpp
+
+    void reloadFolders();
+    bool changeFolder(const Uuid& id, const QString& failure, const std::function<void(FolderMeta&)>& change);
+    void reveal(const std::optional<Uuid>& folder);
+    void restoreCollapsedFolders();
+
     Platform& platform_;
+
+    int updateDepth_ = 0;
+    std::vector<Signal> pendingSignals_;
+    std::optional<TextChange> pendingTextChange_;
+
     std::optional<QString> errorMessage_;
+    std::optional<QString> errorMessageWhileLocked_;
 
     VaultRegistry registry_;
     std::optional<Uuid> selectedVaultID_;
@@ -268,6 +401,11 @@ private:
     bool isBusy_ = false;
     bool touchIDEnabled_ = false;
     std::optional<QuickCapture> pendingCapture_;
+    Date lockedAt_ = distantPast;
+    Date lastAutoPrompt_ = distantPast;
+
+    std::unique_ptr<Timer> pollTimer_;
+    VaultSnapshot lastSnapshot_;
 
     std::vector<NoteMeta> notes_;
     std::vector<FolderMeta> folders_;
@@ -282,6 +420,10 @@ private:
     QString editorText_;
     std::optional<TextRange> editorSelection_;
     bool showPreview_ = false;
+    std::optional<QString> savedText_; ///< The open note's text as last read or written, if that is known.
+    std::optional<NoteRevision> loadedRevision_;
+    std::unique_ptr<Timer> saveTimer_;
+    std::vector<SealedEdits> sealedEdits_;
 
     std::optional<double> attachProgress_;
     std::optional<std::vector<Path>> pendingLargeAttach_;
