@@ -11,9 +11,6 @@ namespace wrenly {
 /// Takes the chunks in order. The bytes are valid only during the call.
 using ChunkSink = std::function<void(ByteView)>;
 
-/// Feeds all its chunks to a sink.
-using ChunkSource = std::function<void(const ChunkSink&)>;
-
 std::int64_t countChunks(std::int64_t size, std::int64_t chunkSize);
 std::int64_t chunkLength(std::int64_t index, std::int64_t size, std::int64_t chunkSize);
 
@@ -25,5 +22,8 @@ void splitIntoChunks(ByteView bytes, std::int64_t chunkSize, const ChunkSink& si
 
 /// Reads the next `size` bytes of `file`. If it ends sooner, `sink` gets too few chunks, but never a short one.
 void readInChunks(File& file, std::int64_t size, std::int64_t chunkSize, const ChunkSink& sink);
+
+/// The hidden name that a chunked file has while it is being written.
+Path temporaryPathFor(const Path& destination);
 
 } // namespace wrenly

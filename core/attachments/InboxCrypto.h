@@ -82,6 +82,8 @@ public:
     void abandon() noexcept;
 
 private:
+    void seal(ByteView plain, std::uint64_t counter, std::string_view associatedData);
+
     Header header_;
     Path destination_;
     SecretBytes key_;
@@ -105,7 +107,7 @@ public:
     void readChunks(const ChunkSink& body);
 
 private:
-    ByteView readSealed(std::size_t plainLength, std::int64_t counter, std::string_view associatedData);
+    ByteView readSealed(std::size_t plainLength, std::uint64_t counter, std::string_view associatedData);
 
     File file_;
     SecretBytes key_;

@@ -15,8 +15,13 @@
 namespace wrenly {
 
 class AttachmentReader;
+class AttachmentWriter;
 struct AttachmentMeta;
 struct InboxImport;
+
+namespace InboxCrypto {
+class Reader;
+}
 struct ItemKind;
 
 /// An open vault: a folder of encrypted files and the key to them. To lock it is to let go of the last reference.
@@ -148,6 +153,15 @@ private:
 
     /// Metadata for a note whose own is lost. None when its text cannot be read either.
     std::optional<NoteMeta> rebuildMeta(const Uuid& id, bool store);
+
+    /// Stores the chunks that `fill` appends, under a new key. If it throws, nothing has changed.
+    AttachmentMeta writeAttachment(AttachmentMeta meta, const std::function<void(AttachmentWriter&)>& fill);
+    void replaceAttachment(const AttachmentMeta& meta, AttachmentWriter& writer);
+
+    std::string importBody(InboxCrypto::Reader& item);
+    AttachmentMeta importAttachment(InboxCrypto::Reader& item);
+    NoteMeta importNote(InboxCrypto::Reader& item);
+    void ensureInboxFolder();
 
     // The files of items: vault/VaultItems.cpp
 

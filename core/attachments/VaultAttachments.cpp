@@ -1,0 +1,165 @@
+#include "core/attachments/AttachmentFormat.h"
+#include "core/attachments/AttachmentReader.h"
+#include "core/attachments/AttachmentWriter.h"
+#include "core/support/CancellationError.h"
+#include "core/support/Json.h"
+#include "core/vault/ItemKind.h"
+#include "core/vault/Vault.h"
+
+namespace wrenly {
+namespace {
+
+/// Named and placed like a record, though it is none and so has no label.
+constexpr ItemKind attachmentFile{items::attachmentMeta.subfolder, ".att", {}};
+
+/// Whether the file is the one that this record's key was made for.
+bool belongTogether(const AttachmentMeta& meta, const Path& file) {
+    try {
+        AttachmentReader reader(meta, file);
+        return reader.size() == 0 ? reader.readAll().empty() : !reader.read(0, 1).empty();
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+AttachmentMeta Vault::addAttachment(const Path& from, const std::optional<std::string>& name, const std::string& type,
+                                    const Progress& progress) {
+    File source = File::openForReading(from);
+    const AttachmentMeta meta{Uuid::random(), name.value_or(from.filename().string()), type, source.size(),
+                              currentDate()};
+    return writeAttachment(meta, [&](AttachmentWriter& writer) {
+        readInChunks(source, meta.size, AttachmentFormat::defaultChunkSize, [&](ByteView chunk) {
+            writer.append(chunk);
+            if (progress && !progress(writer.fractionDone()))
+                throw CancellationError();
+        });
+    });
+}
+
+AttachmentMeta Vault::addAttachment(ByteView data, const std::string& name, const std::string& type, const Uuid& id,
+                                    Date created) {
+    return writeAttachment({id, name, type, std::ssize(data), created}, [&](AttachmentWriter& writer) {
+        splitIntoChunks(data, AttachmentFormat::defaultChunkSize, [&](ByteView chunk) { writer.append(chunk); });
+    });
+}
+
+AttachmentMeta Vault::writeAttachment(AttachmentMeta meta, const std::function<void(AttachmentWriter&)>& fill) {
+    createSubfolder(attachmentFile.subfolder);
+    meta.key = crypto::randomKey();
+    AttachmentWriter writer(meta, itemURL(attachmentFile, meta.id));
+    fill(writer);
+    writer.finish();
+
+    if (fileStatus(itemURL(items::attachmentMeta, meta.id)) && fileStatus(itemURL(attachmentFile, meta.id))) {
+        replaceAttachment(meta, writer);
+    } else {
+        // The record comes last, because it is what says that the attachment exists.
+        writer.commit();
+        saveAttachmentMeta(meta);
+    }
+    return meta;
+}
+
+/// File and record only work as a pair. The small one changes first, with a copy ready to take its place again.
+void Vault::replaceAttachment(const AttachmentMeta& meta, AttachmentWriter& writer) {
+    const Path record = itemURL(items::attachmentMeta, meta.id);
+    PendingFile oldRecord(record);
+    oldRecord.write(readFile(record));
+    oldRecord.finish();
+    try {
+        saveAttachmentMeta(meta);
+        writer.commit();
+    } catch (const FileError&) {
+        if (!belongTogether(meta, itemURL(attachmentFile, meta.id)))
+            oldRecord.commit();
+        throw;
+    }
+}
+
+void Vault::saveAttachmentMeta(const AttachmentMeta& meta) {
+    json::Writer fields;
+    fields.uuid("id", meta.id).text("name", meta.name).text("type", meta.type);
+    fields.integer("size", meta.size).date("created", meta.created).bytes("key", meta.key);
+    std::string plain = fields.pretty();
+    const Bytes record = sealRecord(asBytes(plain), key_, items::attachmentMeta.associatedData(meta.id));
+    wipe(plain.data(), plain.size());
+    writeAtomically(itemURL(items::attachmentMeta, meta.id), record);
+}
+
+AttachmentMeta Vault::attachmentMeta(const Uuid& id) const {
+    const auto fields = json::Reader::parse(readItem(items::attachmentMeta, id));
+    return {fields.uuid("id"),      fields.text("name"),    fields.text("type"),
+            fields.integer("size"), fields.date("created"), fields.secret("key")};
+}
+
+std::unique_ptr<AttachmentReader> Vault::openAttachment(const Uuid& id) const {
+    return std::make_unique<AttachmentReader>(attachmentMeta(id), itemURL(attachmentFile, id));
+}
+
+std::vector<AttachmentMeta> Vault::loadAttachments() const {
+    std::vector<AttachmentMeta> records;
+    for (const Uuid& id : listItems(items::attachmentMeta)) {
+        try {
+            records.push_back(attachmentMeta(id));
+        } catch (const std::runtime_error&) {
+            continue;
+        }
+    }
+    return records;
+}
+
+std::int64_t Vault::attachmentsSize() const {
+    const Path folder = url_ / attachmentFile.subfolder;
+    try {
+        std::int64_t total = 0;
+        for (const std::string& name : listFolder(folder))
+            total += fileStatus(folder / name).value_or(FileStatus()).size;
+        return total;
+    } catch (const FileError&) {
+        return 0;
+    }
+}
+
+void Vault::deleteAttachment(const Uuid& id) {
+    removeFile(itemURL(attachmentFile, id));
+    removeFile(itemURL(items::attachmentMeta, id));
+}
+
+void Vault::exportAttachment(const Uuid& id, const Path& to) const {
+    const std::unique_ptr<AttachmentReader> reader = openAttachment(id);
+    PendingFile copy(to);
+    reader->readChunks([&](ByteView chunk) { copy.write(chunk); });
+    copy.commit();
+}
+
+std::optional<UuidSet> Vault::referencedAttachments() const {
+    try {
+        UuidSet ids;
+        for (const std::string& name : listFolder(url_ / items::noteBody.subfolder)) {
+            if (const std::optional<Uuid> note = items::noteBody.idOf(name))
+                ids.merge(AttachmentFormat::references(readNote(*note).body));
+        }
+        return ids;
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+int Vault::collectGarbage(const UuidSet& referenced, Date createdBefore) {
+    int deleted = 0;
+    for (const AttachmentMeta& meta : loadAttachments()) {
+        if (referenced.contains(meta.id) || meta.created >= createdBefore)
+            continue;
+        try {
+            deleteAttachment(meta.id);
+            ++deleted;
+        } catch (const FileError&) {
+            continue;
+        }
+    }
+    return deleted;
+}
+
+} // namespace wrenly

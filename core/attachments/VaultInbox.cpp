@@ -1,0 +1,179 @@
+#include "core/attachments/AttachmentFormat.h"
+#include "core/attachments/AttachmentReader.h"
+#include "core/attachments/AttachmentWriter.h"
+#include "core/attachments/InboxCrypto.h"
+#include "core/attachments/InboxImport.h"
+#include "core/attachments/PhotoMetadata.h"
+#include "core/vault/SealedRecord.h"
+#include "core/vault/Vault.h"
+
+#include <algorithm>
+
+namespace wrenly {
+namespace {
+
+constexpr std::string_view keysDir = "keys";
+
+/// The entries with this extension that are not hidden. None if the folder cannot be listed.
+std::vector<Path> visibleFiles(const Path& folder, std::string_view extension) {
+    const std::string suffix = '.' + std::string(extension);
+    try {
+        std::vector<Path> files;
+        for (const std::string& name : listFolder(folder)) {
+            if (!name.starts_with('.') && name.ends_with(suffix))
+                files.push_back(folder / name);
+        }
+        return files;
+    } catch (const FileError&) {
+        return {};
+    }
+}
+
+std::string keyLabel(const std::string& hexID) {
+    return std::string(labels::inboxKey) + hexID;
+}
+
+bool liesIn(const Path& file, const Path& folder) {
+    return file.lexically_normal() == (folder / file.filename()).lexically_normal();
+}
+
+/// What an import that did not get as far as the note has left. A record without its file does not count.
+std::optional<AttachmentMeta> storedAttachment(const Vault& vault, const Uuid& id) {
+    try {
+        return vault.openAttachment(id)->meta();
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+Bytes readStripped(InboxCrypto::Reader& item) {
+    Bytes image;
+    item.readChunks([&](ByteView chunk) { append(image, chunk); });
+    return PhotoMetadata::strip(image, item.header().type).value_or(std::move(image));
+}
+
+} // namespace
+
+constinit const Uuid Vault::inboxFolderID{{0x1B, 0x0C, 0x5E, 0, 0, 0, 0x40, 0, 0x80, 0, 0, 0, 0, 0, 0, 1}};
+
+std::map<Bytes, SecretBytes> Vault::inboxSecrets() const {
+    std::map<Bytes, SecretBytes> secrets;
+    for (const Path& file : visibleFiles(inboxURL() / keysDir, "key")) {
+        try {
+            SecretBytes secret = openRecord(readFile(file), key_, keyLabel(file.stem()));
+            Bytes id = InboxCrypto::keyID(InboxCrypto::publicKey(secret));
+            if (toHex(id) == file.stem().string())
+                secrets.emplace(std::move(id), std::move(secret));
+        } catch (const std::runtime_error&) {
+            continue;
+        }
+    }
+    return secrets;
+}
+
+Bytes Vault::ensureInboxKey() {
+    // Two machines may each have made a pair. Both settle on the one with the smallest id.
+    if (const auto secrets = inboxSecrets(); !secrets.empty())
+        return InboxCrypto::publicKey(secrets.begin()->second);
+
+    const InboxCrypto::KeyPair pair = InboxCrypto::newKeyPair();
+    const std::string hexID = toHex(InboxCrypto::keyID(pair.publicKey));
+    const Path folder = createSubfolder(Path(inboxDir) / keysDir);
+    writeAtomically(folder / (hexID + ".key"), sealRecord(pair.secret, key_, keyLabel(hexID)));
+    writeAtomically(folder / (hexID + ".pub"), pair.publicKey);
+    return pair.publicKey;
+}
+
+std::vector<Path> Vault::inboxItems(const std::vector<Path>& folders) {
+    std::vector<Path> items;
+    for (const Path& folder : folders)
+        std::ranges::move(visibleFiles(folder, InboxCrypto::fileExtension), std::back_inserter(items));
+    std::ranges::stable_sort(items, {}, [](const Path& item) { return item.filename().string(); });
+    return items;
+}
+
+InboxImport Vault::importInbox(const std::vector<Path>& also) {
+    const std::map<Bytes, SecretBytes> secrets = inboxSecrets();
+    if (secrets.empty())
+        return {};
+    std::vector<Path> folders{inboxURL()};
+    folders.insert(folders.end(), also.begin(), also.end());
+    const std::vector<Path> items = inboxItems(folders);
+    if (items.empty())
+        return {};
+
+    UuidSet known;
+    for (const NoteMeta& note : loadNotes())
+        known.insert(note.id);
+    const auto secretOf = [&](const Bytes& id) {
+        return secrets.contains(id) ? std::optional(secrets.at(id)) : std::nullopt;
+    };
+
+    InboxImport result;
+    for (const Path& file : items) {
+        const std::optional<Bytes> keyID = InboxCrypto::keyIDOfItem(file);
+        if (keyID && !secrets.contains(*keyID) && !liesIn(file, inboxURL()))
+            continue; // Another vault will come for it.
+        try {
+            InboxCrypto::Reader item(file, secretOf);
+            if (!known.contains(item.header().id)) {
+                result.notes.push_back(importNote(item));
+                known.insert(item.header().id);
+            }
+            removeFile(file);
+        } catch (const std::runtime_error&) {
+            ++result.skipped;
+        }
+    }
+    return result;
+}
+
+NoteMeta Vault::importNote(InboxCrypto::Reader& item) {
+    const std::string body = importBody(item);
+    ensureInboxFolder();
+    NoteMeta meta{item.header().id, NoteMeta::titleFrom(body), false, item.header().created, currentDate(),
+                  inboxFolderID};
+    writeNote(meta.id, body);
+    saveMeta(meta);
+    return meta;
+}
+
+std::string Vault::importBody(InboxCrypto::Reader& item) {
+    if (item.header().isFile())
+        return item.header().name + "\n\n" + AttachmentFormat::markdown(importAttachment(item)) + '\n';
+    item.readChunks([](ByteView) {}); // There are none, but the item has to end where it should.
+    return item.header().text.value_or("") + '\n';
+}
+
+AttachmentMeta Vault::importAttachment(InboxCrypto::Reader& item) {
+    const InboxCrypto::Header& about = item.header();
+    if (const std::optional<AttachmentMeta> stored = storedAttachment(*this, about.id)) {
+        saveAttachmentMeta(*stored); // The earlier import may have failed just before the record was durable.
+        return *stored;
+    }
+    if (header().stripMetadata.value_or(false) && PhotoMetadata::canStrip(about.type) &&
+        about.size <= PhotoMetadata::maxSize)
+        return addAttachment(readStripped(item), about.name, about.type, about.id, about.created);
+
+    static_assert(InboxCrypto::chunkSize == AttachmentFormat::defaultChunkSize, "chunks are passed on as they are");
+    return writeAttachment(
+        {about.id, about.name, about.type, about.size, about.created},
+        [&](AttachmentWriter& writer) { item.readChunks([&](ByteView chunk) { writer.append(chunk); }); });
+}
+
+void Vault::ensureInboxFolder() {
+    try {
+        readFolder(inboxFolderID);
+        return;
+    } catch (const FileError& error) {
+        // A record that cannot be read just now may hold the name and the place that the user gave the folder.
+        if (!error.isMissing())
+            return;
+    } catch (const std::runtime_error&) {
+        // A damaged record holds nothing worth keeping.
+    }
+    const Date now = currentDate();
+    saveFolder({inboxFolderID, "Inbox", std::nullopt, now, now});
+}
+
+} // namespace wrenly
