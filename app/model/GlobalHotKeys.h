@@ -74,6 +74,7 @@ signals:
 
 private:
     std::optional<KeyCombo> loadCombo(Action action) const;
+    void queuePress(std::uint32_t id);
 
     Platform& platform_;
     std::map<Action, KeyCombo> combos_;

@@ -22,6 +22,11 @@ public:
 
 signals:
     void availabilityDidChange();
+
+    // For the prompt, which is the program's own to show. They tell nothing about the outcome.
+    void promptDidBegin(const QString& reason);
+    void promptAdviceDidChange(const QString& advice);
+    void promptDidEnd();
 };
 
 } // namespace wrenly

@@ -1,0 +1,76 @@
+#include "app/platform/linux/Process.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <sys/eventfd.h>
+#include <sys/resource.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+
+namespace wrenly {
+namespace {
+
+constexpr std::array terminationSignals{SIGTERM, SIGINT, SIGHUP};
+
+/// Carries signals to the event loop. It is never closed, since a handler may be running on any thread.
+const int signalEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+
+const std::function<void()>* prepareForExit = nullptr;
+
+void noteSignal(int) {
+    const int interruptedErrno = errno;
+    eventfd_write(signalEvent, 1);
+    errno = interruptedErrno;
+}
+
+void handleExit() {
+    if (prepareForExit)
+        (*prepareForExit)();
+}
+
+} // namespace
+
+void disableCoreDumps() {
+    const rlimit none{};
+    setrlimit(RLIMIT_CORE, &none);
+
+    // A dump that is piped to a crash reporter ignores the limit, so leave all memory out of it. Making the process
+    // undumpable would do both, but the desktop portal refuses callers that it cannot inspect.
+    std::ofstream("/proc/self/coredump_filter") << 0;
+}
+
+TerminationWatcher::TerminationWatcher(std::function<void()> prepare) : prepare_(std::move(prepare)) {
+    auto* notifier = new QSocketNotifier(signalEvent, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &TerminationWatcher::handleSignal);
+    for (const int number : terminationSignals) {
+        // A signal that was ignored from the start, as under nohup, stays so.
+        if (std::signal(number, noteSignal) == SIG_IGN && number == SIGHUP)
+            std::signal(number, SIG_IGN);
+    }
+
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { prepare_(); });
+
+    // Qt calls exit() when the display goes away. Registered once the launch is over, the handler runs before the
+    // launch's static objects are destroyed.
+    prepareForExit = &prepare_;
+    QTimer::singleShot(0, this, [] { std::atexit(handleExit); });
+}
+
+TerminationWatcher::~TerminationWatcher() {
+    prepareForExit = nullptr;
+}
+
+void TerminationWatcher::handleSignal() {
+    eventfd_t count = 0;
+    eventfd_read(signalEvent, &count);
+    prepare_();
+    QCoreApplication::exit();
+}
+
+} // namespace wrenly
