@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <unordered_map>
+
 class QKeyEvent;
 class QMimeData;
 
@@ -186,7 +188,7 @@ public:
     /// True if any of the payloads named something to move.
     bool handleDrop(const QStringList& payloads, const std::optional<Uuid>& target);
 
-    // Attachments: AppModelAttachments.cpp
+    // Attaching files: AppModelAttaching.cpp
 
     /// From 0 to 1 while files are being attached or pasted.
     const std::optional<double>& attachProgress() const { return attachProgress_; }
@@ -199,6 +201,8 @@ public:
     void chooseAttachments();
     void attach(std::vector<Path> files);
     void startAttaching(std::vector<Path> files);
+
+    // Attachments in the vault: AppModelAttachments.cpp
 
     /// Decrypts a whole attachment. It stays in memory while the note is open.
     void attachmentData(const Uuid& id, Completion<QByteArray> done);
@@ -384,6 +388,58 @@ private:
     void reveal(const std::optional<Uuid>& folder);
     void restoreCollapsedFolders();
 
+    // AppModelJobs.cpp
+
+    /// Background work whose result belongs in the note that it began in, whatever is open or locked by its end.
+    struct NoteJob {
+        std::shared_ptr<Vault> vault;
+        Uuid note;
+    };
+
+    /// Both need an open note.
+    std::shared_ptr<NoteJob> beginJob();
+    std::shared_ptr<NoteJob> beginJobWithProgress();
+    void endJob(const std::shared_ptr<NoteJob>& job);
+    void setAttachProgress(const std::optional<double>& progress);
+    bool hasJob(const Uuid& note) const;
+
+    /// Lets jobs follow the user's text into a conflict copy.
+    void moveJobs(const Uuid& from, const Uuid& to);
+
+    /// Also true if the vault has been locked and unlocked since.
+    bool isOpen(const Vault& vault) const;
+    bool isOpen(const NoteJob& job) const;
+
+    void insertLinks(const NoteJob& job, const QString& links);
+    void appendToClosedNote(const NoteJob& job, const QString& text);
+
+    /// Does nothing to a note that has been deleted.
+    void editClosedNote(const NoteJob& job, const std::function<QString(const QString&)>& edit);
+
+    /// Shows `message`, which names something in `vault`, only for as long as that vault is open.
+    void reportNaming(const Vault& vault, const QString& message, const QString& nameless);
+
+    // AppModelAttaching.cpp
+
+    static void removeFolders(std::vector<Path>& paths);
+
+    // AppModelAttachments.cpp
+
+    void startExport(const Uuid& id, const Path& to);
+    void relink(const NoteJob& job, const Uuid& from, const Uuid& to);
+    void cleanAttachmentsIfDue();
+
+    // AppModelInbox.cpp
+
+    /// When an import tells of what it could not do.
+    enum class InboxNotice { always, ifChanged };
+
+    std::optional<QByteArray> storedInboxKey(const Uuid& entry) const;
+
+    /// Keeps the open vault's public key for sharing while it is locked, and imports what waits.
+    void publishInboxKey();
+    std::vector<NoteMeta> importInbox(InboxNotice when);
+
     Platform& platform_;
 
     int updateDepth_ = 0;
@@ -428,6 +484,10 @@ private:
     std::optional<double> attachProgress_;
     std::optional<std::vector<Path>> pendingLargeAttach_;
     std::shared_ptr<CancelToken> attachCancel_ = std::make_shared<CancelToken>();
+    std::vector<std::shared_ptr<NoteJob>> jobs_;
+    std::unordered_map<Uuid, QByteArray> attachmentCache_;
+    std::unique_ptr<QObject> pasteMonitor_;
+    std::optional<QString> lastInboxNotice_;
 };
 
 } // namespace wrenly

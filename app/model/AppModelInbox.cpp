@@ -1,0 +1,144 @@
+#include "app/model/AppModel.h"
+#include "app/model/DefaultsKeys.h"
+#include "app/model/PasteContent.h"
+#include "app/platform/Conversions.h"
+#include "app/platform/Images.h"
+#include "app/platform/MimeTypes.h"
+#include "app/platform/Platform.h"
+#include "app/platform/UserDefaults.h"
+#include "core/attachments/InboxCrypto.h"
+#include "core/attachments/InboxImport.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+namespace wrenly {
+namespace {
+
+void writeItems(const AppModel::SharedThing& thing, ByteView key, const Path& vault) {
+    if (!Vault::exists(vault))
+        throw VaultError(VaultError::notAVault);
+    const Path inbox = vault / Vault::inboxDir;
+    if (const auto* text = std::get_if<QString>(&thing)) {
+        InboxCrypto::write(text->toStdString(), "Shared text", key, inbox);
+    } else if (const auto* image = std::get_if<AppModel::SharedImage>(&thing)) {
+        InboxCrypto::write(asBytes(image->png), image->name.toStdString(), "image/png", key, inbox);
+    } else {
+        for (const Path& file : std::get<std::vector<Path>>(thing)) {
+            const QString type = MimeTypes::forFileName(pathToQString(file.filename()));
+            InboxCrypto::write(file, std::nullopt, type.toStdString(), key, inbox);
+        }
+    }
+}
+
+std::optional<QString> noticeOf(Outcome<InboxImport>& import) {
+    if (!import)
+        return "Couldn't import the inbox: " + import.errorMessage();
+    if (const int skipped = import.value().skipped; skipped > 0)
+        return QString::number(skipped) + " shared item(s) in the inbox couldn't be opened and were left there.";
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<AppModel::SharedThing> AppModel::sharedThing(const QMimeData& pasteboard) {
+    if (auto files = PasteContent::filePaths(pasteboard); !files.empty()) {
+        removeFolders(files);
+        return files;
+    }
+    if (const auto text = PasteContent::plainText(pasteboard); text && !text->trimmed().isEmpty())
+        return *text;
+    if (const QList<QUrl> urls = pasteboard.urls(); !urls.isEmpty())
+        return urls.first().toString(QUrl::FullyEncoded);
+    if (const auto png = pastedImageData(pasteboard))
+        return SharedImage{*png, "Image.png"};
+    return std::nullopt;
+}
+
+std::optional<QByteArray> AppModel::pastedImageData(const QMimeData& pasteboard) {
+    if (const QByteArray png = pasteboard.data("image/png"); !png.isEmpty())
+        return png;
+    // Nothing converts between formats on the way here, so a picture may come in any.
+    for (const QString& format : pasteboard.formats().filter("image/")) {
+        if (auto png = pngData(decodeImage(pasteboard.data(format))))
+            return png;
+    }
+    // A picture that this program copied has not been encoded yet.
+    return pasteboard.formats() == QStringList{"application/x-qt-image"}
+               ? pngData(pasteboard.imageData().value<QImage>())
+               : std::nullopt;
+}
+
+std::optional<QByteArray> AppModel::storedInboxKey(const Uuid& entry) const {
+    const QByteArray key = platform_.defaults().value(DefaultsKeys::inboxKeyPrefix + toQString(entry)).toByteArray();
+    return key.isEmpty() ? std::nullopt : std::optional(key);
+}
+
+void AppModel::publishInboxKey() {
+    if (!vault_ || !selectedVaultID_)
+        return;
+    if (auto key = Outcome<Bytes>::of([&] { return vault_->ensureInboxKey(); }))
+        platform_.defaults().setValue(vaultDefaultsKey(DefaultsKeys::inboxKeyPrefix), toQByteArray(key.value()));
+    importInbox(InboxNotice::always);
+}
+
+std::vector<NoteMeta> AppModel::importInbox(InboxNotice when) {
+    if (!vault_ || Vault::inboxItems({vault_->inboxURL()}).empty()) {
+        lastInboxNotice_.reset();
+        return {};
+    }
+    const Update update(*this);
+    auto import = Outcome<InboxImport>::of([&] { return vault_->importInbox(); });
+    const auto notice = noticeOf(import);
+    if (notice && (when == InboxNotice::always || notice != lastInboxNotice_))
+        report(*notice);
+    lastInboxNotice_ = notice;
+    if (!import || import.value().notes.empty())
+        return {};
+
+    reloadFolders();
+    putNotes(import.value().notes);
+    updateContentMatches();
+    return std::move(import.value().notes);
+}
+
+int AppModel::pendingInboxCount() const {
+    const auto entry = selectedVault();
+    return entry ? static_cast<int>(Vault::inboxItems({registry_.resolvedURL(*entry) / Vault::inboxDir}).size()) : 0;
+}
+
+void AppModel::saveShared(SharedThing thing, Completion<> done) {
+    const auto finish = [this, done = std::move(done)](const std::optional<QString>& failure) {
+        if (failure)
+            report(*failure);
+        if (done)
+            done(failure ? std::make_exception_ptr(std::runtime_error(failure->toStdString())) : Outcome<>());
+    };
+    const auto entry = selectedVault();
+    if (!entry)
+        return finish("Create a vault first, then share into it.");
+    const auto key = storedInboxKey(entry->id);
+    if (!key)
+        return finish("Unlock “" + entry->name +
+                      "” once with this version, then sharing works even while it's locked.");
+
+    platform_.scheduler().run(
+        this,
+        [thing = std::move(thing), key = *key, vault = registry_.resolvedURL(*entry)] {
+            writeItems(thing, asBytes(key), vault);
+        },
+        [this, target = entry->id, finish](const Outcome<>& written) {
+            const Update update(*this);
+            announce(&AppModel::inboxDidChange);
+            if (!written)
+                return finish("Couldn't save what you shared: " + written.errorMessage());
+            if (vault_ && selectedVaultID_ == target) {
+                save();
+                if (const auto imported = importInbox(InboxNotice::always); !imported.empty())
+                    openNote(imported.back().id);
+            }
+            finish(std::nullopt);
+        });
+}
+
+} // namespace wrenly
