@@ -40,6 +40,8 @@ AppModel::AppModel(Platform& platform, QObject* parent)
       touchIDEnabled_(platform.defaults().boolean(DefaultsKeys::touchIDEnabled, false)) {
     if (const auto entry = registry_.current())
         chooseVault(entry->id);
+    autoLock_.onLock = [this] { lock(); };
+    autoLock_.start();
     connect(&platform.session(), &SessionMonitor::applicationActiveDidChange, this, [this](bool active) {
         if (active)
             pollChanges();
@@ -86,6 +88,11 @@ void AppModel::report(const QString& message, const std::optional<QString>& whil
     errorMessage_ = vault_ ? message : whileLocked.value_or(message);
     errorMessageWhileLocked_ = whileLocked;
     announce(&AppModel::errorMessageDidChange);
+}
+
+void AppModel::reportUnlessCancelled(const std::exception_ptr& error) {
+    if (!BiometricKeyStore::isCancellation(error))
+        report(Outcome<>(error).errorMessage());
 }
 
 void AppModel::clearErrorMessage() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/model/AutoLockMonitor.h"
+#include "app/model/BiometricKeyStore.h"
 #include "app/model/CancelToken.h"
 #include "app/model/SidebarItem.h"
 #include "app/model/VaultRegistry.h"
@@ -297,6 +299,7 @@ private:
 
     /// A message that gives away what is in the vault needs a stand-in, which replaces it when the vault locks.
     void report(const QString& message, const std::optional<QString>& whileLocked = {});
+    void reportUnlessCancelled(const std::exception_ptr& error);
 
     /// Runs `work`. If it throws, reports the failure after `prefix` and returns false.
     bool attempt(const QString& prefix, const std::function<void()>& work);
@@ -323,9 +326,10 @@ private:
 
     // AppModelPolling.cpp
 
+    /// The first poll reads whatever differs from `seen`.
     void startPolling(VaultSnapshot seen);
     void mergeNotes(const VaultChanges& changes, const UuidSet& present);
-    void reloadOpenNote();
+    void mergeOpenNote(const VaultChanges& changes);
 
     // AppModelSelection.cpp
 
@@ -383,7 +387,10 @@ private:
 
     // AppModelFolders.cpp
 
+    /// Brings the tree up to date as well, and unselects a folder that has gone.
+    void setFolders(std::vector<FolderMeta> folders);
     void reloadFolders();
+    void reloadLists();
     bool changeFolder(const Uuid& id, const QString& failure, const std::function<void(FolderMeta&)>& change);
     void reveal(const std::optional<Uuid>& folder);
     void restoreCollapsedFolders();
@@ -457,6 +464,8 @@ private:
     bool isBusy_ = false;
     bool touchIDEnabled_ = false;
     std::optional<QuickCapture> pendingCapture_;
+    AutoLockMonitor autoLock_{platform_};
+    BiometricKeyStore keyStore_{platform_};
     Date lockedAt_ = distantPast;
     Date lastAutoPrompt_ = distantPast;
 

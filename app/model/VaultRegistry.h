@@ -46,6 +46,9 @@ public:
     Path legacyVaultURL() const;
     Path defaultVaultsFolder() const;
 
+    /// Without "." and ".." steps or a slash at the end.
+    static Path standardized(const Path& folder);
+
     /// A safe folder name close to `name` that nothing in `parent` has yet.
     static QString uniqueFolderName(const QString& name, const Path& parent);
 

@@ -1,0 +1,106 @@
+#include "app/model/AppModel.h"
+#include "app/platform/Conversions.h"
+#include "app/platform/Platform.h"
+#include "app/platform/Workspace.h"
+#include "core/support/Unicode.h"
+
+namespace wrenly {
+namespace {
+
+constexpr std::chrono::milliseconds saveDelay(700);
+
+} // namespace
+
+bool AppModel::hasUnsavedEdits() const {
+    if (!selectedID_ || editorText_ == savedText_)
+        return false;
+    return !savedText_ || !unicode::equivalent(editorText_.toStdString(), savedText_->toStdString());
+}
+
+void AppModel::editorTextChanged() {
+    // This runs at every keystroke, so the costly test for equivalence is left to the save.
+    if (selectedID_ && editorText_ != savedText_)
+        saveTimer_ = platform_.scheduler().after(saveDelay, [this] { save(); });
+}
+
+bool AppModel::save() {
+    if (!hasUnsavedEdits())
+        return true;
+    const Update update(*this);
+    saveTimer_.reset();
+    attempt("Couldn't save: ", [this] {
+        const NoteMeta entry = selectedNote().value();
+        const auto onDisk = vault_->currentRevision(entry.id);
+        if (onDisk && onDisk != loadedRevision_)
+            keepConflictCopy(entry);
+        else
+            writeOpenNote(entry);
+    });
+    // The text is safe once it is written, even if its metadata then failed.
+    return editorText_ == savedText_;
+}
+
+void AppModel::writeOpenNote(const NoteMeta& entry) {
+    const std::string body = editorText_.toStdString();
+    loadedRevision_ = vault_->writeNote(entry.id, body);
+    savedText_ = editorText_;
+
+    NoteMeta meta = latestMeta(entry);
+    meta.title = NoteMeta::titleFrom(body);
+    meta.modified = platform_.scheduler().now();
+    putNotes({meta});
+    vault_->saveMeta(meta);
+}
+
+void AppModel::keepConflictCopy(const NoteMeta& edited) {
+    const std::string body = editorText_.toStdString();
+    const std::string host = platform_.workspace().hostName().value_or("this Mac").toStdString();
+    const std::string title = NoteMeta::titleFrom(body) + " (conflict, " + host + ")";
+    const Date now = platform_.scheduler().now();
+    const NoteMeta copy{Uuid::random(), title, edited.pinned, now, now, edited.folder};
+    const NoteRevision revision = vault_->writeNote(copy.id, body);
+    vault_->saveMeta(copy);
+
+    putNotes({latestMeta(edited), copy});
+    assign(selectedID_, copy.id, &AppModel::selectedIDDidChange);
+    setSidebarSelection(SidebarItem::note(copy.id));
+    savedText_ = editorText_;
+    loadedRevision_ = revision;
+
+    const std::string notice = " was changed on another Mac while you were editing it. Both versions are kept";
+    report(toQString("“" + edited.title + "”" + notice + ": your changes are in “" + copy.title + "”."),
+           toQString("A note" + notice + "."));
+}
+
+void AppModel::sealUnsavedEdits() {
+    attempt("Couldn't save: ", [this] {
+        const Uuid id = selectedID_.value();
+        sealedEdits_.push_back({vault_->url(), id, vault_->sealNote(id, editorText_.toStdString()), loadedRevision_});
+    });
+}
+
+void AppModel::saveSealedEdits() {
+    for (auto edits = sealedEdits_.begin(); edits != sealedEdits_.end();) {
+        // The key tells whose they are, since the save may have failed because the folder was moved. A copy of the
+        // vault has the same key, and gets them only if the original has gone.
+        auto body = Outcome<std::string>::of([&] { return vault_->openNote(edits->note, edits->record); });
+        if (!body || (edits->vault != vault_->url() && Vault::exists(edits->vault))) {
+            ++edits;
+            continue;
+        }
+        if (!findNote(edits->note)) {
+            const Date now = platform_.scheduler().now();
+            putNotes({{edits->note, NoteMeta::titleFrom(body.value()), false, now, now}});
+        }
+        showNote(edits->note, toQString(body.value()), edits->revision);
+        setSidebarSelection(SidebarItem::note(edits->note));
+        savedText_.reset();
+        edits = sealedEdits_.erase(edits);
+        // If this fails too, the note stays open, like any other that cannot be saved.
+        if (!save())
+            return;
+        closeNote();
+    }
+}
+
+} // namespace wrenly
