@@ -55,10 +55,34 @@ public:
     void close();
 
 private:
-    File(int descriptor, Path path);
+    friend class OpenFolder;
+    friend class PendingFile;
+    friend Bytes readFile(const Path& path);
+
+    File(int folder, const char* path, int flags, std::string shownPath);
+
+    Bytes readAll();
 
     int descriptor_;
-    Path path_;
+    std::string shownPath_; ///< What errors name: for a temporary file, its destination.
+};
+
+/// A folder held open, which saves finding it again for each of thousands of files.
+class OpenFolder {
+public:
+    explicit OpenFolder(const Path& path);
+
+    /// Hidden ones included, in no particular order.
+    std::vector<std::string> names() const;
+
+    std::optional<FileStatus> status(const std::string& name) const;
+    Bytes read(const std::string& name) const;
+
+    /// Makes the folder's list of names durable.
+    void sync();
+
+private:
+    File handle_;
 };
 
 /// A file that appears under its name only once it is complete and durable. Until then it is a hidden file beside
@@ -66,7 +90,7 @@ private:
 class PendingFile {
 public:
     /// Picks a temporary name that no other writer uses.
-    explicit PendingFile(Path destination);
+    explicit PendingFile(const Path& destination);
     PendingFile(Path destination, Path temporary);
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
@@ -77,7 +101,8 @@ public:
     /// Syncs and closes the temporary file, which leaves little that can fail in `commit()`.
     void finish();
 
-    /// Finishes if need be, renames the file over its destination and syncs the folder.
+    /// Finishes if need be, renames the file over its destination and syncs the folder. If only that last step
+    /// fails, the new file is in place but may not outlast a power cut.
     void commit();
 
     void abandon() noexcept;

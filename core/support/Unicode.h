@@ -23,6 +23,9 @@ bool isWhitespace(char32_t codePoint);
 /// LF, VT, FF, CR, NEL and the line and paragraph separators.
 bool isNewline(char32_t codePoint);
 
+/// All that stands before the first newline.
+std::string_view firstLine(std::string_view text);
+
 std::string_view trimWhitespace(std::string_view text);
 std::string_view trimWhitespaceAndNewlines(std::string_view text);
 

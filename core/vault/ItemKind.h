@@ -15,6 +15,7 @@ struct ItemKind {
 
     /// The id in a file name of this kind. None for any other name, and so for every hidden file.
     std::optional<Uuid> idOf(std::string_view fileName) const;
+    UuidSet idsAmong(const std::vector<std::string>& fileNames) const;
 
     std::string associatedData(const Uuid& id) const;
 };

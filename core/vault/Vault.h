@@ -66,6 +66,9 @@ public:
     StoredNote readNote(const Uuid& id) const;
     NoteRevision writeNote(const Uuid& id, std::string_view body);
 
+    /// The text alone, which is quicker when there are many to read.
+    std::string readBody(const Uuid& id) const;
+
     /// None when the text's file cannot be read. Nothing is decrypted.
     std::optional<NoteRevision> currentRevision(const Uuid& id) const;
 
@@ -149,7 +152,10 @@ private:
     void updateHeader(const std::function<void(VaultHeader&)>& change);
 
     void migrateVersion1();
+    std::vector<NoteMeta> version1Notes() const;
     void bumpVersion(std::int64_t to, std::string_view backup);
+
+    std::optional<NoteMeta> loadMeta(const OpenFolder& notes, const Uuid& id);
 
     /// Metadata for a note whose own is lost. None when its text cannot be read either.
     std::optional<NoteMeta> rebuildMeta(const Uuid& id, bool store);

@@ -10,6 +10,7 @@ enum class VaultStorage { local, shared };
 
 /// The contents of vault.json, the one file of a vault that can be read without a key.
 struct VaultHeader {
+    static constexpr std::string_view fileName = "vault.json";
     static constexpr std::string_view formatName = "wrenlynotes-vault";
     static constexpr std::int64_t currentVersion = 4;
 

@@ -1,0 +1,94 @@
+#include "core/support/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+namespace wrenly {
+namespace {
+
+std::atomic<FileSystem*> installed = nullptr;
+
+} // namespace
+
+FileSystem& FileSystem::current() {
+    // Never destroyed, because a background task may still be writing while the process exits.
+    static auto* const real = new FileSystem;
+    FileSystem* const replacement = installed;
+    return replacement ? *replacement : *real;
+}
+
+void FileSystem::install(FileSystem* replacement) {
+    installed = replacement;
+}
+
+int FileSystem::open(int folder, const char* path, int flags) {
+    return ::openat(folder, path, flags | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR);
+}
+
+int FileSystem::close(int file) {
+    return ::close(file);
+}
+
+ssize_t FileSystem::read(int file, void* buffer, std::size_t size) {
+    return ::read(file, buffer, size);
+}
+
+ssize_t FileSystem::pread(int file, void* buffer, std::size_t size, off_t offset) {
+    return ::pread(file, buffer, size, offset);
+}
+
+ssize_t FileSystem::write(int file, const void* bytes, std::size_t size) {
+    return ::write(file, bytes, size);
+}
+
+int FileSystem::fsync(int file) {
+    return ::fsync(file);
+}
+
+int FileSystem::fstat(int file, struct stat& status) {
+    return ::fstat(file, &status);
+}
+
+int FileSystem::stat(int folder, const char* path, struct stat& status) {
+    return ::fstatat(folder, path, &status, 0);
+}
+
+int FileSystem::rename(const char* source, const char* target) {
+    return ::rename(source, target);
+}
+
+int FileSystem::unlink(const char* path) {
+    return ::unlink(path);
+}
+
+int FileSystem::mkdir(const char* path) {
+    return ::mkdir(path, S_IRWXU);
+}
+
+int FileSystem::list(int folder, std::vector<std::string>& names) {
+    // A directory stream takes over its descriptor, so it gets one of its own.
+    const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0)
+        return -1;
+    const std::unique_ptr<DIR, int (*)(DIR*)> stream(::fdopendir(own), ::closedir);
+    if (!stream) {
+        ::close(own);
+        return -1;
+    }
+    while (true) {
+        errno = 0;
+        const dirent* entry = ::readdir(stream.get());
+        if (!entry)
+            return errno == 0 ? 0 : -1;
+        if (const std::string_view name = entry->d_name; name != "." && name != "..")
+            names.emplace_back(name);
+    }
+}
+
+} // namespace wrenly

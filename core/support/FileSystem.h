@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace wrenly {
+
+/// The system calls behind all of the core's file access, so that a test can put a failing disk in their place.
+/// Each answers as its POSIX namesake does, with -1 and `errno` for a failure. `folder` is what a relative path
+/// starts from. Everything but Files.cpp uses Files.h instead.
+class FileSystem {
+public:
+    static FileSystem& current();
+
+    /// Null brings back the real one. No file operation may be under way.
+    static void install(FileSystem* replacement);
+
+    virtual ~FileSystem() = default;
+
+    virtual int open(int folder, const char* path, int flags);
+    virtual int close(int file);
+    virtual ssize_t read(int file, void* buffer, std::size_t size);
+    virtual ssize_t pread(int file, void* buffer, std::size_t size, off_t offset);
+    virtual ssize_t write(int file, const void* bytes, std::size_t size);
+    virtual int fsync(int file);
+    virtual int fstat(int file, struct stat& status);
+    virtual int stat(int folder, const char* path, struct stat& status);
+    virtual int rename(const char* source, const char* target);
+    virtual int unlink(const char* path);
+    virtual int mkdir(const char* path);
+
+    /// Appends every name in the open folder but "." and "..".
+    virtual int list(int folder, std::vector<std::string>& names);
+};
+
+} // namespace wrenly

@@ -1,0 +1,279 @@
+#include "core/support/Files.h"
+
+#include "core/support/FileSystem.h"
+#include "core/support/Uuid.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+namespace wrenly {
+namespace {
+
+/// Without O_NONBLOCK, opening a pipe would wait for a writer. It means nothing to a regular file.
+constexpr int readFlags = O_RDONLY | O_NONBLOCK;
+constexpr int createFlags = O_WRONLY | O_CREAT | O_EXCL;
+
+FileSystem& disk() {
+    return FileSystem::current();
+}
+
+template <typename Call>
+auto uninterrupted(Call call) {
+    auto result = call();
+    while (result < 0 && errno == EINTR)
+        result = call();
+    return result;
+}
+
+template <typename Name>
+[[noreturn]] void fail(std::string_view verb, const Name& path) {
+    const int code = errno;
+    throw FileError(verb, path, code);
+}
+
+/// Calls `readSome` with the number of bytes read so far, until there are `size` of them or the file ends.
+template <typename ReadSome>
+std::size_t readFully(std::size_t size, const std::string& path, ReadSome readSome) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count = uninterrupted([&] { return readSome(done); });
+        if (count < 0)
+            fail("read", path);
+        if (count == 0)
+            break;
+        done += static_cast<std::size_t>(count);
+    }
+    return done;
+}
+
+Path withoutFinalSlash(const Path& path) {
+    return path.has_filename() ? path : path.parent_path();
+}
+
+Path parentOf(const Path& path) {
+    const Path parent = withoutFinalSlash(path).parent_path();
+    return parent.empty() ? "." : parent;
+}
+
+std::optional<FileStatus> statusAt(int folder, const char* path) {
+    struct stat status {};
+    if (disk().stat(folder, path, status) != 0)
+        return std::nullopt;
+    constexpr std::int64_t limit = std::chrono::duration_cast<std::chrono::seconds>(Date::duration::max()).count() / 4;
+    const std::chrono::seconds seconds(std::clamp<std::int64_t>(status.st_mtim.tv_sec, -limit, limit));
+    const std::chrono::microseconds fraction(status.st_mtim.tv_nsec / 1000);
+    return FileStatus{S_ISDIR(status.st_mode), status.st_size, Date(seconds + fraction)};
+}
+
+bool isFolder(const Path& path) {
+    const auto status = fileStatus(path);
+    return status && status->isFolder;
+}
+
+} // namespace
+
+FileError::FileError(std::string_view verb, const Path& path, int code)
+    : std::runtime_error("Couldn't " + std::string(verb) + " “" + withoutFinalSlash(path).filename().string() +
+                         "”: " + std::generic_category().message(code) + "."),
+      code_(code) {}
+
+bool FileError::isMissing() const {
+    return code_ == ENOENT;
+}
+
+File::File(int folder, const char* path, int flags, std::string shownPath) : shownPath_(std::move(shownPath)) {
+    const auto open = [&] { return disk().open(folder, path, flags); };
+    const bool creates = (flags & O_CREAT) != 0;
+    descriptor_ = uninterrupted(open);
+    // Removed rather than emptied, so that a link planted under the name leads nowhere.
+    if (descriptor_ < 0 && creates && errno == EEXIST && disk().unlink(path) == 0)
+        descriptor_ = uninterrupted(open);
+    if (descriptor_ < 0)
+        fail(creates ? "write" : "open", shownPath_);
+}
+
+File File::openForReading(const Path& path) {
+    File file(AT_FDCWD, path.c_str(), readFlags, path);
+    file.size(); // Throws for what is not a regular file.
+    return file;
+}
+
+File File::create(const Path& path) {
+    return {AT_FDCWD, path.c_str(), createFlags, path};
+}
+
+File::File(File&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), shownPath_(std::move(other.shownPath_)) {}
+
+File& File::operator=(File&& other) noexcept {
+    std::swap(descriptor_, other.descriptor_);
+    std::swap(shownPath_, other.shownPath_);
+    return *this;
+}
+
+File::~File() {
+    if (descriptor_ >= 0)
+        disk().close(descriptor_);
+}
+
+std::int64_t File::size() const {
+    struct stat status {};
+    if (disk().fstat(descriptor_, status) != 0)
+        fail("read", shownPath_);
+    if (!S_ISREG(status.st_mode))
+        throw FileError("read", shownPath_, S_ISDIR(status.st_mode) ? EISDIR : ENOTSUP);
+    return status.st_size;
+}
+
+std::size_t File::read(MutableByteView buffer) {
+    return readFully(buffer.size(), shownPath_, [&](std::size_t done) {
+        return disk().read(descriptor_, buffer.data() + done, buffer.size() - done);
+    });
+}
+
+std::size_t File::readAt(std::int64_t offset, MutableByteView buffer) const {
+    return readFully(buffer.size(), shownPath_, [&](std::size_t done) {
+        return disk().pread(descriptor_, buffer.data() + done, buffer.size() - done, offset + static_cast<off_t>(done));
+    });
+}
+
+Bytes File::readAll() {
+    try {
+        Bytes bytes(static_cast<std::size_t>(size()));
+        bytes.resize(read(bytes));
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        throw FileError("read", shownPath_, EFBIG);
+    }
+}
+
+void File::write(ByteView bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = uninterrupted([&] { return disk().write(descriptor_, bytes.data(), bytes.size()); });
+        if (count < 0)
+            fail("write", shownPath_);
+        if (count == 0)
+            throw FileError("write", shownPath_, ENOSPC);
+        bytes = bytes.subspan(static_cast<std::size_t>(count));
+    }
+}
+
+void File::sync() {
+    // Some network and user-space file systems cannot sync, folders above all. There is nothing more to ask of them.
+    if (uninterrupted([&] { return disk().fsync(descriptor_); }) != 0 && errno != EINVAL && errno != ENOTSUP)
+        fail("write", shownPath_);
+}
+
+void File::close() {
+    if (descriptor_ >= 0 && disk().close(std::exchange(descriptor_, -1)) != 0 && errno != EINTR)
+        fail("close", shownPath_);
+}
+
+OpenFolder::OpenFolder(const Path& path) : handle_(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY, path) {}
+
+std::vector<std::string> OpenFolder::names() const {
+    std::vector<std::string> names;
+    if (disk().list(handle_.descriptor_, names) != 0)
+        fail("read", handle_.shownPath_);
+    return names;
+}
+
+std::optional<FileStatus> OpenFolder::status(const std::string& name) const {
+    return statusAt(handle_.descriptor_, name.c_str());
+}
+
+Bytes OpenFolder::read(const std::string& name) const {
+    return File(handle_.descriptor_, name.c_str(), readFlags, name).readAll();
+}
+
+void OpenFolder::sync() {
+    handle_.sync();
+}
+
+PendingFile::PendingFile(const Path& destination)
+    : PendingFile(destination, parentOf(destination) / ("." + Uuid::random().lower() + ".tmp")) {}
+
+PendingFile::PendingFile(Path destination, Path temporary)
+    : destination_(std::move(destination)), temporary_(std::move(temporary)),
+      file_(File(AT_FDCWD, temporary_.c_str(), createFlags, destination_)) {}
+
+PendingFile::~PendingFile() {
+    abandon();
+}
+
+void PendingFile::write(ByteView bytes) {
+    file_.value().write(bytes);
+}
+
+void PendingFile::finish() {
+    if (!file_)
+        return;
+    file_->sync();
+    file_->close();
+    file_.reset();
+}
+
+void PendingFile::commit() {
+    finish();
+    renameFile(temporary_, destination_);
+    settled_ = true;
+}
+
+void PendingFile::abandon() noexcept {
+    file_.reset();
+    if (!std::exchange(settled_, true))
+        disk().unlink(temporary_.c_str());
+}
+
+Bytes readFile(const Path& path) {
+    return File(AT_FDCWD, path.c_str(), readFlags, path).readAll();
+}
+
+void writeAtomically(const Path& target, ByteView bytes) {
+    PendingFile file(target);
+    file.write(bytes);
+    file.commit();
+}
+
+void renameFile(const Path& source, const Path& target) {
+    // Opened first, so that as little as possible can fail once the file has been replaced.
+    OpenFolder folder(parentOf(target));
+    if (disk().rename(source.c_str(), target.c_str()) != 0)
+        fail("write", target);
+    folder.sync();
+}
+
+void removeFile(const Path& path) {
+    if (disk().unlink(path.c_str()) == 0)
+        OpenFolder(parentOf(path)).sync();
+    else if (errno != ENOENT)
+        fail("delete", path);
+}
+
+void createFolder(const Path& path) {
+    if (disk().mkdir(path.c_str()) == 0)
+        OpenFolder(parentOf(path)).sync();
+    else if (const int code = errno; !isFolder(path))
+        throw FileError("create", path, code);
+}
+
+void createFolders(const Path& path) {
+    if (isFolder(path))
+        return;
+    if (const Path parent = parentOf(path); parent != path)
+        createFolders(parent);
+    createFolder(path);
+}
+
+std::vector<std::string> listFolder(const Path& path) {
+    return OpenFolder(path).names();
+}
+
+std::optional<FileStatus> fileStatus(const Path& path) {
+    return statusAt(AT_FDCWD, path.c_str());
+}
+
+} // namespace wrenly

@@ -1,0 +1,36 @@
+#include "core/vault/NoteMeta.h"
+
+#include "core/support/Unicode.h"
+
+namespace wrenly {
+namespace {
+
+constexpr std::size_t titleLength = 80;
+
+std::string_view withoutHeadingMarks(std::string_view line) {
+    const std::size_t marks = std::min(line.find_first_not_of('#'), line.size());
+    if (marks == 0)
+        return line;
+    // A last "#" that carries a combining mark is another character.
+    const std::string_view fromLastMark = line.substr(marks - 1);
+    return unicode::prefix(fromLastMark, 1) == "#" ? line.substr(marks) : fromLastMark;
+}
+
+} // namespace
+
+std::string NoteMeta::titleFrom(std::string_view text) {
+    while (!(text = unicode::trimWhitespaceAndNewlines(text)).empty()) {
+        const std::string_view line = unicode::firstLine(text);
+        if (const auto title = unicode::trimWhitespace(withoutHeadingMarks(line)); !title.empty())
+            return std::string(unicode::prefix(title, titleLength));
+        text.remove_prefix(line.size());
+    }
+    return "Untitled";
+}
+
+bool NoteMeta::operator==(const NoteMeta& other) const {
+    return id == other.id && pinned == other.pinned && created == other.created && modified == other.modified &&
+           folder == other.folder && unicode::equivalent(title, other.title);
+}
+
+} // namespace wrenly

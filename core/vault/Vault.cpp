@@ -1,0 +1,153 @@
+#include "core/vault/Vault.h"
+
+#include "core/vault/Coding.h"
+#include "core/vault/ItemKind.h"
+
+#include <algorithm>
+
+namespace wrenly {
+namespace {
+
+void writeHeader(const Path& vault, const VaultHeader& header) {
+    writeAtomically(vault / VaultHeader::fileName, asBytes(coding::encode(header)));
+}
+
+/// A write can fail at its last step, with the new file already in place. Someone who is told that the password was
+/// not changed must find that the old one still works, so the old header is put back if the disk allows.
+void takeBack(const Path& vault, const VaultHeader& failed, const VaultHeader& previous) {
+    try {
+        if (Vault::readHeader(vault) == failed)
+            writeHeader(vault, previous);
+    } catch (const std::runtime_error&) {
+        // The caller reports the first failure.
+    }
+}
+
+Bytes wrapKey(ByteView key, std::string_view password, const KDFParams& kdf) {
+    return sealRecord(key, deriveWrappingKey(password, kdf), labels::vaultKey);
+}
+
+SecretBytes unwrapKey(const VaultHeader& header, std::string_view password) {
+    const SecretBytes wrappingKey = deriveWrappingKey(password, header.kdf);
+    try {
+        return openRecord(header.wrappedKey, wrappingKey, labels::vaultKey);
+    } catch (const VaultError&) {
+        throw VaultError(VaultError::wrongPassword);
+    }
+}
+
+bool passesKeyCheck(const VaultHeader& header, ByteView key) {
+    try {
+        return asText(openRecord(header.keyCheck, key, labels::keyCheck)) == keyCheckText;
+    } catch (const VaultError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+Vault::Vault(Path url, VaultHeader header, SecretBytes key)
+    : url_(std::move(url)), key_(std::move(key)), header_(std::move(header)) {}
+
+bool Vault::exists(const Path& at) {
+    return fileStatus(at / VaultHeader::fileName).has_value();
+}
+
+VaultHeader Vault::readHeader(const Path& at) {
+    VaultHeader header;
+    try {
+        header = coding::decodeHeader(json::Reader::parse(readFile(at / VaultHeader::fileName)));
+    } catch (const std::runtime_error&) {
+        throw VaultError(VaultError::notAVault);
+    }
+    if (header.format != VaultHeader::formatName)
+        throw VaultError(VaultError::notAVault);
+    if (header.version > VaultHeader::currentVersion)
+        throw VaultError(VaultError::unsupportedFormat);
+    return header;
+}
+
+std::shared_ptr<Vault> Vault::create(const Path& at, std::string_view password, std::string_view hint,
+                                     VaultStorage storage, const KDFParams& kdf) {
+    if (exists(at))
+        throw VaultError(VaultError::alreadyExists);
+    createFolders(at / items::noteBody.subfolder);
+
+    SecretBytes key = crypto::randomKey();
+    VaultHeader header;
+    header.format = VaultHeader::formatName;
+    header.version = VaultHeader::currentVersion;
+    header.kdf = kdf;
+    header.wrappedKey = wrapKey(key, password, kdf);
+    header.keyCheck = sealRecord(asBytes(keyCheckText), key, labels::keyCheck);
+    header.hint = hint;
+    header.created = currentDate();
+    header.storage = storage;
+
+    // Replacing a header would lose its vault for good. One may have arrived during the slow derivation, or have been
+    // missed by `exists`, which takes a disk error for absence.
+    if (std::ranges::count(listFolder(at), VaultHeader::fileName) > 0)
+        throw VaultError(VaultError::alreadyExists);
+    writeHeader(at, header);
+    return std::shared_ptr<Vault>(new Vault(at, std::move(header), std::move(key)));
+}
+
+std::shared_ptr<Vault> Vault::unlock(const Path& at, std::string_view password) {
+    VaultHeader header = readHeader(at);
+    SecretBytes key = unwrapKey(header, password);
+    if (!passesKeyCheck(header, key))
+        throw VaultError(VaultError::corrupted);
+    return std::shared_ptr<Vault>(new Vault(at, std::move(header), std::move(key)));
+}
+
+std::shared_ptr<Vault> Vault::unlock(const Path& at, ByteView rawKey) {
+    VaultHeader header = readHeader(at);
+    if (!passesKeyCheck(header, rawKey))
+        throw VaultError(VaultError::wrongKey);
+    return std::shared_ptr<Vault>(new Vault(at, std::move(header), toSecret(rawKey)));
+}
+
+VaultHeader Vault::header() const {
+    const std::scoped_lock lock(headerMutex_);
+    return header_;
+}
+
+void Vault::changePassword(std::string_view current, std::string_view newPassword, std::string_view hint,
+                           const KDFParams& kdf) {
+    // Both derivations come before the update, so that a setting changed meanwhile neither waits nor is undone.
+    if (unwrapKey(readHeader(url_), current) != key_)
+        throw VaultError(VaultError::wrongPassword);
+    const Bytes wrappedKey = wrapKey(key_, newPassword, kdf);
+    updateHeader([&](VaultHeader& header) {
+        if (!passesKeyCheck(header, key_))
+            throw VaultError(VaultError::corrupted);
+        header.kdf = kdf;
+        header.wrappedKey = wrappedKey;
+        header.hint = hint;
+    });
+}
+
+void Vault::setStorage(VaultStorage storage) {
+    updateHeader([&](VaultHeader& header) { header.storage = storage; });
+}
+
+void Vault::setStripMetadata(bool strip) {
+    updateHeader([&](VaultHeader& header) { header.stripMetadata = strip; });
+}
+
+void Vault::updateHeader(const std::function<void(VaultHeader&)>& change) {
+    const std::scoped_lock updating(updateMutex_);
+    const VaultHeader previous = readHeader(url_);
+    VaultHeader changed = previous;
+    change(changed);
+    try {
+        writeHeader(url_, changed);
+    } catch (const FileError&) {
+        takeBack(url_, changed, previous);
+        throw;
+    }
+    const std::scoped_lock lock(headerMutex_);
+    header_ = std::move(changed);
+}
+
+} // namespace wrenly

@@ -1,0 +1,43 @@
+#include "core/vault/VaultError.h"
+
+#include <string>
+
+namespace wrenly {
+namespace {
+
+const char* messageOf(VaultError::Kind kind) {
+    switch (kind) {
+    case VaultError::migrationFailed:
+        return "The vault couldn't be upgraded, so it was left untouched. ";
+    case VaultError::notAVault:
+        return "This folder doesn't contain a WrenlyNotes vault.";
+    case VaultError::alreadyExists:
+        return "This folder already contains a WrenlyNotes vault.";
+    case VaultError::unsupportedFormat:
+        return "This vault was made by a newer version of WrenlyNotes.";
+    case VaultError::wrongPassword:
+        return "Wrong master password.";
+    case VaultError::wrongKey:
+        return "The Touch ID key doesn't open this vault. Use the master password.";
+    case VaultError::authenticationFailed:
+        return "A file in the vault failed its integrity check.";
+    case VaultError::corrupted:
+        return "A file in the vault is damaged.";
+    case VaultError::keyDerivationFailed:
+        return "Couldn't derive the key from the password.";
+    case VaultError::folderNotEmpty:
+        return "Only empty folders can be deleted. Move or delete what's inside first.";
+    }
+    return "";
+}
+
+} // namespace
+
+VaultError::VaultError(Kind kind, std::string_view detail)
+    : std::runtime_error(messageOf(kind) + std::string(detail)), kind_(kind) {}
+
+bool VaultError::operator==(const VaultError& other) const {
+    return kind_ == other.kind_ && std::string_view(what()) == other.what();
+}
+
+} // namespace wrenly

@@ -1,0 +1,43 @@
+#include "core/vault/ItemKind.h"
+#include "core/vault/Vault.h"
+
+#include <cerrno>
+
+namespace wrenly {
+
+Path Vault::itemURL(const ItemKind& kind, const Uuid& id) const {
+    return url_ / kind.subfolder / kind.fileName(id);
+}
+
+std::vector<Uuid> Vault::listItems(const ItemKind& kind) const {
+    try {
+        const UuidSet ids = kind.idsAmong(listFolder(url_ / kind.subfolder));
+        return {ids.begin(), ids.end()};
+    } catch (const FileError&) {
+        return {};
+    }
+}
+
+SecretBytes Vault::readItem(const ItemKind& kind, const Uuid& id) const {
+    return openRecord(readFile(itemURL(kind, id)), key_, kind.associatedData(id));
+}
+
+Bytes Vault::writeItem(const ItemKind& kind, const Uuid& id, ByteView plain) {
+    Bytes record = sealRecord(plain, key_, kind.associatedData(id));
+    writeAtomically(createSubfolder(kind.subfolder) / kind.fileName(id), record);
+    return record;
+}
+
+Path Vault::createSubfolder(const Path& subfolder) {
+    if (const auto status = fileStatus(url_ / subfolder); status && status->isFolder)
+        return url_ / subfolder;
+    // The folder alone proves nothing: a drive that was taken away leaves its empty mount point behind.
+    if (!exists(url_))
+        throw FileError("reach the vault", url_, ENOENT);
+    Path path = url_;
+    for (const Path& name : subfolder)
+        createFolder(path /= name);
+    return path;
+}
+
+} // namespace wrenly

@@ -1,0 +1,110 @@
+#include "core/vault/Coding.h"
+#include "core/vault/ItemKind.h"
+#include "core/vault/Vault.h"
+
+#include <algorithm>
+
+namespace wrenly {
+namespace {
+
+/// Version 1 kept all metadata in one list. Only a list that is missing counts as empty: to upgrade past one that
+/// cannot be read at the moment would lose every pin and date in it.
+std::unordered_map<Uuid, NoteMeta> readNoteList(const Path& vault, ByteView key) {
+    constexpr std::string_view unreadable = "The note list (index.wrn) couldn't be read.";
+    std::unordered_map<Uuid, NoteMeta> list;
+    try {
+        const SecretBytes plain = openRecord(readFile(vault / "index.wrn"), key, labels::noteList);
+        for (const json::Reader& fields : json::Reader::parseArray(plain)) {
+            const NoteMeta meta = coding::decodeNoteMeta(fields);
+            list[meta.id] = meta;
+        }
+    } catch (const FileError& error) {
+        if (!error.isMissing())
+            throw VaultError(VaultError::migrationFailed, unreadable);
+    } catch (const std::runtime_error&) {
+        throw VaultError(VaultError::migrationFailed, unreadable);
+    }
+    return list;
+}
+
+/// For the same reason, only a missing folder counts as empty.
+UuidSet listBodies(const Path& vault) {
+    try {
+        return items::noteBody.idsAmong(listFolder(vault / items::noteBody.subfolder));
+    } catch (const FileError& error) {
+        if (!error.isMissing())
+            throw;
+        return {};
+    }
+}
+
+std::string titleOf(const Vault& vault, const Uuid& id) {
+    try {
+        return NoteMeta::titleFrom(vault.readBody(id));
+    } catch (const std::runtime_error&) {
+        throw VaultError(VaultError::migrationFailed, "Note " + id.upper() + " couldn't be decrypted.");
+    }
+}
+
+/// The first backup of a name is the one that stays.
+void backUpHeader(const Path& vault, std::string_view name) {
+    if (std::ranges::count(listFolder(vault), name) == 0)
+        writeAtomically(vault / name, readFile(vault / VaultHeader::fileName));
+}
+
+} // namespace
+
+bool Vault::migrateIfNeeded() {
+    if (header().version >= VaultHeader::currentVersion)
+        return false;
+    try {
+        if (header().version <= 1)
+            migrateVersion1();
+        if (header().version <= 2)
+            bumpVersion(3, "vault.v2.json");
+        bumpVersion(4, "vault.v3.json");
+    } catch (const std::runtime_error& error) {
+        const auto* known = dynamic_cast<const VaultError*>(&error);
+        if (known && known->kind() == VaultError::migrationFailed)
+            throw;
+        throw VaultError(VaultError::migrationFailed, error.what());
+    }
+    return true;
+}
+
+std::vector<NoteMeta> Vault::version1Notes() const {
+    const auto list = readNoteList(url_, key_);
+    std::vector<NoteMeta> notes;
+    for (const Uuid& id : listBodies(url_)) {
+        const std::string title = titleOf(*this, id); // Also proves, of a listed note, that it opens.
+        if (const auto listed = list.find(id); listed != list.end()) {
+            notes.push_back(listed->second);
+            continue;
+        }
+        const auto status = fileStatus(itemURL(items::noteBody, id));
+        const Date date = status ? status->modified : currentDate();
+        notes.push_back({.id = id, .title = title, .created = date, .modified = date});
+    }
+    return notes;
+}
+
+void Vault::migrateVersion1() {
+    const std::vector<NoteMeta> notes = version1Notes();
+    backUpHeader(url_, "vault.v1.json");
+    for (const NoteMeta& note : notes)
+        saveMeta(note);
+    updateHeader([](VaultHeader& header) {
+        header.version = 2;
+        header.storage = header.resolvedStorage();
+    });
+}
+
+void Vault::bumpVersion(std::int64_t to, std::string_view backup) {
+    updateHeader([&](VaultHeader& header) {
+        if (header.version < to)
+            backUpHeader(url_, backup);
+        header.version = to;
+    });
+}
+
+} // namespace wrenly
