@@ -36,9 +36,12 @@ public:
     void setVisible(bool visible) override;
 
 private:
+    void fitContents();
+
     Label* message_;
     QBoxLayout* content_;
     QBoxLayout* buttons_;
+    PushButton* defaultButton_ = nullptr;
 };
 
 } // namespace wrenly

@@ -10,6 +10,8 @@ class Spinner;
 
 enum class ControlSize { small, regular, large };
 
+int controlHeight(ControlSize size);
+
 /// An ordinary button. The default button of a window or a form is drawn in the accent colour.
 class PushButton : public QPushButton {
     Q_OBJECT
@@ -27,6 +29,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -57,7 +60,7 @@ protected:
 
 private:
     QString symbol_;
-    int symbolSize_ = 15;
+    int symbolSize_ = 16;
 };
 
 /// A button that looks like a link.

@@ -6,7 +6,6 @@ class QBoxLayout;
 
 namespace wrenly {
 
-class IconView;
 class Label;
 class PushButton;
 
@@ -23,6 +22,11 @@ public:
     void setDescription(const QString& description);
 
     PushButton* addButton(const QString& title);
+
+    QSize minimumSizeHint() const override { return {}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     Label* title_;

@@ -37,7 +37,10 @@ public:
 void drawRoundedBox(QPainter& painter, const QRectF& bounds, double radius, const QColor& fill,
                     const QColor& outline = Qt::transparent);
 
-/// Marks the control in `bounds` if it has the focus and the keyboard brought it there.
+/// Whether the control has the focus and the keyboard brought it there.
+bool showsFocus(const QWidget& control);
+
+/// Marks the control in `bounds` if it shows the focus.
 void drawFocusRing(QPainter& painter, const QWidget& control, const QRectF& bounds, double radius);
 
 } // namespace wrenly

@@ -25,11 +25,12 @@ enum class Ink {
     content, ///< Behind a note.
     sidebar,
     bar,
-    raised,  ///< Menus, popovers and the groups of a form.
-    field,   ///< Inside a text field.
-    control, ///< The face of a button.
-    well,    ///< Laid over another surface: code, cards.
-    hover,   ///< Laid over what the pointer is on.
+    raised,    ///< Menus, popovers and the groups of a form.
+    field,     ///< Inside a text field.
+    control,   ///< The face of a button.
+    well,      ///< Laid over another surface: code, cards.
+    hover,     ///< Laid over what the pointer is on.
+    selection, ///< Behind selected text.
     separator,
     outline, ///< Around a control.
 };

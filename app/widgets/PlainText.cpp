@@ -1,0 +1,58 @@
+#include "app/widgets/PlainText.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <array>
+#include <cmath>
+
+namespace wrenly {
+
+void setHelp(QWidget* widget, const QString& text) {
+    widget->setToolTip(plainToolTip(text));
+
+    const auto* button = qobject_cast<QAbstractButton*>(widget);
+    const bool hasOwnText = qobject_cast<QLabel*>(widget) || (button && !button->text().isEmpty());
+    if (hasOwnText)
+        widget->setAccessibleDescription(text);
+    else
+        widget->setAccessibleName(text);
+}
+
+QString plainToolTip(const QString& text) {
+    if (!text.contains('<') && !text.contains('&'))
+        return text;
+    return "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>";
+}
+
+QString plainTitle(const QString& text) {
+    static const QRegularExpression breaks("[\\t\\v]");
+    return QString(text).replace('&', "&&").replace(breaks, " ");
+}
+
+QString formatByteCount(std::int64_t bytes) {
+    if (bytes == 0)
+        return "Zero KB";
+    if (bytes < 1000)
+        return bytes == 1 ? "1 byte" : QString::number(bytes) + " bytes";
+
+    struct Unit {
+        const char* name;
+        int decimals;
+    };
+    static constexpr std::array<Unit, 6> units{{{"KB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}, {"EB", 2}}};
+
+    auto value = static_cast<double>(bytes);
+    for (const Unit& unit : units) {
+        value /= 1000;
+        const double steps = std::pow(10, unit.decimals);
+        const double rounded = std::round(value * steps) / steps;
+        if (rounded < 1000)
+            return QLocale().toString(rounded, 'f', QLocale::FloatingPointShortest) + ' ' + unit.name;
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace wrenly

@@ -1,0 +1,128 @@
+#include "app/widgets/Popover.h"
+
+#include "app/widgets/Theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QScrollArea>
+
+namespace wrenly {
+namespace {
+
+constexpr int arrowSize = 9;
+constexpr int cornerRadius = 9;
+constexpr int screenMargin = 4;
+
+QSize naturalSize(const QWidget& content) {
+    QSize size = content.sizeHint().expandedTo(content.minimumSize()).boundedTo(content.maximumSize());
+    if (content.hasHeightForWidth())
+        size.setHeight(content.heightForWidth(size.width()));
+    return size;
+}
+
+Qt::Edge opposite(Qt::Edge side) {
+    if (side == Qt::TopEdge || side == Qt::BottomEdge)
+        return side == Qt::TopEdge ? Qt::BottomEdge : Qt::TopEdge;
+    return side == Qt::LeftEdge ? Qt::RightEdge : Qt::LeftEdge;
+}
+
+/// The step that leads away from the anchor on this side.
+QPoint outwards(Qt::Edge side) {
+    return {(side == Qt::RightEdge) - (side == Qt::LeftEdge), (side == Qt::BottomEdge) - (side == Qt::TopEdge)};
+}
+
+/// The room between the anchor and the screen's edge on this side.
+QRect roomBeside(const QRect& anchor, Qt::Edge side, QRect screen) {
+    if (side == Qt::TopEdge)
+        screen.setBottom(anchor.top() - arrowSize - 1);
+    else if (side == Qt::BottomEdge)
+        screen.setTop(anchor.bottom() + arrowSize + 1);
+    else if (side == Qt::LeftEdge)
+        screen.setRight(anchor.left() - arrowSize - 1);
+    else
+        screen.setLeft(anchor.right() + arrowSize + 1);
+    return screen;
+}
+
+/// A rectangle of this size, or as much of it as fits, inside `room` and as nearly centred on `target` as can be.
+QRect nearest(QSize size, const QPoint& target, const QRect& room) {
+    size = size.boundedTo(room.size());
+    return {std::clamp(target.x() - size.width() / 2, room.left(), room.left() + room.width() - size.width()),
+            std::clamp(target.y() - size.height() / 2, room.top(), room.top() + room.height() - size.height()),
+            size.width(), size.height()};
+}
+
+} // namespace
+
+Popover* Popover::open(QWidget* content, QWidget* anchor, Qt::Edge side) {
+    auto* popover = new Popover(content, anchor, side);
+    popover->show();
+    return popover;
+}
+
+Popover::Popover(QWidget* content, QWidget* anchor, Qt::Edge side) : QWidget(anchor, Qt::Popup) {
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(content);
+    scroller->setFocus();
+    scroller->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    content->ensurePolished();
+
+    const QSize wanted = naturalSize(*content).grownBy({1, 1, 1, 1});
+    const QRect target(anchor->mapToGlobal(QPoint()), anchor->size());
+    const QRect screen = anchor->screen()->availableGeometry().marginsRemoved(QMargins() + screenMargin);
+    const auto fittingArea = [&](Qt::Edge edge) {
+        const QSize fitting = wanted.boundedTo(roomBeside(target, edge, screen).size()).expandedTo({0, 0});
+        return fitting.width() * fitting.height();
+    };
+    if (fittingArea(opposite(side)) > fittingArea(side))
+        side = opposite(side);
+    const QRect body = nearest(wanted, target.center(), roomBeside(target, side, screen));
+
+    const QPoint away = outwards(side);
+    const QPoint tip = target.center() + QPoint(away.x() * target.width() / 2, away.y() * target.height() / 2);
+    const QPoint base = tip + away * (arrowSize + 3);
+    const QPoint along = away.transposed() * (arrowSize + 3);
+    const QPolygon arrow{tip, base + along, base - along};
+
+    const QRect frame = body.united(arrow.boundingRect());
+    setGeometry(frame);
+    body_ = body.translated(-frame.topLeft());
+    arrow_ = arrow.translated(-frame.topLeft());
+    scroller->setGeometry(body_.adjusted(1, 1, -1, -1));
+
+    // A mask, because a translucent window is black where no compositor runs.
+    setMask(outline().toFillPolygon().toPolygon());
+}
+
+QPainterPath Popover::outline() const {
+    QPainterPath body;
+    body.addRoundedRect(body_, cornerRadius, cornerRadius);
+    QPainterPath arrow;
+    arrow.addPolygon(arrow_);
+    arrow.closeSubpath();
+    return body.united(arrow);
+}
+
+void Popover::mousePressEvent(QMouseEvent* event) {
+    const QWidget* anchor = parentWidget();
+    setAttribute(Qt::WA_NoMouseReplay,
+                 anchor->rect().contains(anchor->mapFromGlobal(event->globalPosition().toPoint())));
+    QWidget::mousePressEvent(event);
+}
+
+void Popover::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), color(Ink::raised));
+    painter.strokePath(outline(), QPen(color(Ink::outline), 2));
+}
+
+} // namespace wrenly
