@@ -1,0 +1,109 @@
+#include "bench/LargeVault.h"
+
+#include "core/vault/Coding.h"
+#include "core/vault/ItemKind.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+
+namespace wrenly::bench::largeVault {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t noteSize = 2000;
+
+constexpr std::array words{"the",    "garden", "of",     "a",       "meeting", "and",    "river", "to",
+                           "budget", "in",     "letter", "Tuesday", "with",    "recipe", "for",   "window",
+                           "travel", "is",     "quiet",  "project", "after",   "notes",  "Paris", "morning"};
+
+std::string sentence(std::mt19937& random, int length) {
+    std::string text = words[random() % words.size()];
+    while (--length > 0)
+        text.append(" ").append(words[random() % words.size()]);
+    return text;
+}
+
+std::string noteText(std::mt19937& random, int number) {
+    constexpr std::array lineStarts{"", "", "", "- ", "- [ ] ", "> ", "\n## "};
+    std::string text = "# Note " + std::to_string(number) + ": " + sentence(random, 3) + "\n\n";
+    if (number % 10 == 0)
+        text += "Grüße from the café — “à bientôt” 🌿\n";
+    while (text.size() < noteSize) {
+        text += lineStarts[random() % lineStarts.size()];
+        text += sentence(random, 12) + ".\n";
+    }
+    return number % 100 == 0 ? text.append(rareWord) : text;
+}
+
+/// Writes the files itself: the vault would sync each of the 20,000.
+void build(const Path& at) {
+    const SecretBytes key = Vault::create(at, password, "", VaultStorage::local, KDFParams::moderate())->exportKey();
+    const auto store = [&](const ItemKind& kind, const Uuid& id, const std::string& plain) {
+        std::ofstream file(at / kind.subfolder / kind.fileName(id), std::ios::binary);
+        if (!(file << asText(sealRecord(asBytes(plain), key, kind.associatedData(id))) << std::flush))
+            throw std::runtime_error("The large vault couldn't be written.");
+    };
+    const Date now = currentDate();
+    std::mt19937 random(1);
+
+    constexpr int topLevelCount = 40;
+    fs::create_directory(at / items::folder.subfolder);
+    std::vector<Uuid> folders;
+    for (int number = 0; number < folderCount; ++number) {
+        const auto parent = number < topLevelCount ? std::nullopt : std::optional(folders[number % topLevelCount]);
+        const Uuid id = folders.emplace_back(Uuid::random());
+        store(items::folder, id, coding::encode(FolderMeta{id, "Folder " + std::to_string(number), parent, now, now}));
+    }
+    for (int number = 0; number < noteCount; ++number) {
+        const std::string text = noteText(random, number);
+        const Date date = now - std::chrono::minutes(number + 1);
+        const NoteMeta meta{Uuid::random(), NoteMeta::titleFrom(text),    number % 1000 == 999, date,
+                            date,           folders[number % folderCount]};
+        store(items::noteBody, meta.id, text);
+        store(items::noteMeta, meta.id, coding::encode(meta));
+    }
+}
+
+Path scratchPath() {
+    return Path(WRENLY_BENCH_FOLDER) / ("large-vault-" + Uuid::random().lower());
+}
+
+/// Waits for the disk, so that writing the files back does not fall into a measurement.
+void settle(const Path& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY);
+    syncfs(descriptor);
+    close(descriptor);
+}
+
+} // namespace
+
+Path path() {
+    Path cached = Path(WRENLY_BENCH_FOLDER) / "large-vault";
+    if (!Vault::exists(cached)) {
+        const Path unfinished = scratchPath();
+        build(unfinished);
+        settle(unfinished);
+        fs::rename(unfinished, cached);
+    }
+    return cached;
+}
+
+std::shared_ptr<Vault> open() {
+    return Vault::unlock(path(), password);
+}
+
+Copy::Copy() : path_(scratchPath()) {
+    fs::copy(largeVault::path(), path_, fs::copy_options::recursive);
+    settle(path_);
+}
+
+Copy::~Copy() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+} // namespace wrenly::bench::largeVault

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/support/FileSystem.h"
+#include "core/support/Files.h"
+
+#include <cerrno>
+#include <functional>
+#include <mutex>
+
+namespace wrenly {
+
+/// The real disk with faults on demand. It stands under the core for as long as it exists, on every thread.
+class FailingFileSystem : public FileSystem {
+public:
+    enum Operation { opening, creating, closing, reading, writing, syncing, examining, listing, renaming, removing };
+
+    struct Call {
+        int number = 0; ///< Counts from 0.
+        Operation operation = opening;
+        Path path; ///< For a rename, the target. A file is written under a temporary name and then renamed.
+    };
+
+    /// Answers the `errno` value that a call fails with, or 0 to let it through.
+    using Rule = std::function<int(const Call&)>;
+
+    FailingFileSystem();
+    ~FailingFileSystem() override;
+
+    /// Each of these replaces the rule before it.
+    void setRule(Rule rule);
+    void fail(Operation operation, std::string pathEnding = {}, int code = EIO);
+    void failWrites(int code = ENOSPC);
+    void heal() { setRule({}); }
+
+    /// No read or write moves more than this many bytes.
+    void limitTransfers(std::size_t bytes) { transferLimit_ = bytes; }
+
+    int callCount() const;
+
+    int open(int folder, const char* path, int flags) override;
+    int close(int file) override;
+    ssize_t read(int file, void* buffer, std::size_t size) override;
+    ssize_t pread(int file, void* buffer, std::size_t size, off_t offset) override;
+    ssize_t write(int file, const void* bytes, std::size_t size) override;
+    int fsync(int file) override;
+    int fstat(int file, struct stat& status) override;
+    int stat(int folder, const char* path, struct stat& status) override;
+    int rename(const char* source, const char* target) override;
+    int unlink(const char* path) override;
+    int mkdir(const char* path) override;
+    int list(int folder, std::vector<std::string>& names) override;
+
+protected:
+    static Path pathOf(int file);
+
+private:
+    bool fails(Operation operation, const Path& path);
+
+    mutable std::mutex mutex_;
+    Rule rule_;
+    int callCount_ = 0;
+    std::size_t transferLimit_ = SIZE_MAX;
+};
+
+} // namespace wrenly
