@@ -9,8 +9,14 @@ namespace wrenly {
 namespace {
 
 constexpr std::chrono::seconds checkInterval{10};
+constexpr int defaultMinutes = 5;
 
 } // namespace
+
+int AutoLockMonitor::minutes(const UserDefaults& defaults) {
+    const int stored = defaults.value(DefaultsKeys::autoLockMinutes).toInt();
+    return stored >= 1 ? stored : defaultMinutes;
+}
 
 void AutoLockMonitor::start() {
     connect(&platform_.session(), &SessionMonitor::userDidLeave, this, &AutoLockMonitor::requestLock);
@@ -18,8 +24,7 @@ void AutoLockMonitor::start() {
 }
 
 void AutoLockMonitor::checkIdle() {
-    const int minutes = platform_.defaults().value(DefaultsKeys::autoLockMinutes).toInt();
-    if (platform_.session().idleTime() >= std::chrono::minutes(minutes >= 1 ? minutes : defaultMinutes))
+    if (platform_.session().idleTime() >= std::chrono::minutes(minutes(platform_.defaults())))
         requestLock();
 }
 

@@ -7,11 +7,13 @@
 namespace wrenly {
 
 class Platform;
+class UserDefaults;
 
 /// Asks for a lock when the user leaves the machine, or has not touched it for the chosen number of minutes.
 class AutoLockMonitor : public QObject {
 public:
-    static constexpr int defaultMinutes = 5;
+    /// The setting, or its default where none or nonsense is stored.
+    static int minutes(const UserDefaults& defaults);
 
     explicit AutoLockMonitor(Platform& platform) : platform_(platform) {}
 
