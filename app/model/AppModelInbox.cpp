@@ -1,6 +1,7 @@
 #include "app/model/AppModel.h"
 #include "app/model/DefaultsKeys.h"
 #include "app/model/PasteContent.h"
+#include "app/model/Text.h"
 #include "app/platform/Conversions.h"
 #include "app/platform/Images.h"
 #include "app/platform/MimeTypes.h"
@@ -46,7 +47,7 @@ std::optional<AppModel::SharedThing> AppModel::sharedThing(const QMimeData& past
         removeFolders(files);
         return files;
     }
-    if (const auto text = PasteContent::plainText(pasteboard); text && !text->trimmed().isEmpty())
+    if (const auto text = PasteContent::plainText(pasteboard); text && !isBlank(*text))
         return *text;
     if (const QList<QUrl> urls = pasteboard.urls(); !urls.isEmpty())
         return urls.first().toString(QUrl::FullyEncoded);

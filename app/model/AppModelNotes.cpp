@@ -92,8 +92,10 @@ bool AppModel::leaveNote() {
 }
 
 void AppModel::discardIfEmpty() {
+    if (!selectedID_ || hasJob(*selectedID_))
+        return;
     // What is blank here may have been written into on another machine since.
-    if (selectedID_ && isBlank(editorText_) && vault_->currentRevision(*selectedID_) == loadedRevision_)
+    if (isBlank(editorText_) && vault_->currentRevision(*selectedID_) == loadedRevision_)
         deleteNote();
 }
 
@@ -102,6 +104,7 @@ void AppModel::closeNote() {
         return;
     const Update update(*this);
     saveTimer_.reset();
+    attachmentCache_.clear();
     assign(selectedID_, std::nullopt, &AppModel::selectedIDDidChange);
     setSidebarSelection(std::nullopt);
     setEditorSelection(std::nullopt);

@@ -61,6 +61,7 @@ void AppModel::keepConflictCopy(const NoteMeta& edited) {
     const NoteRevision revision = vault_->writeNote(copy.id, body);
     vault_->saveMeta(copy);
 
+    moveJobs(edited.id, copy.id);
     putNotes({latestMeta(edited), copy});
     assign(selectedID_, copy.id, &AppModel::selectedIDDidChange);
     setSidebarSelection(SidebarItem::note(copy.id));

@@ -195,6 +195,8 @@ void AppModel::publishVault(LoadedVault loaded, const Uuid& entry) {
     restoreCollapsedFolders();
     startPolling(std::move(loaded.snapshot));
     saveSealedEdits();
+    publishInboxKey();
+    cleanAttachmentsIfDue();
 
     if (const auto capture = pendingCapture_) {
         clearPendingCapture();

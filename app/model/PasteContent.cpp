@@ -1,5 +1,6 @@
 #include "app/model/PasteContent.h"
 
+#include "app/model/Text.h"
 #include "app/platform/Conversions.h"
 #include "app/platform/Images.h"
 #include "app/platform/MimeTypes.h"
@@ -125,7 +126,7 @@ std::optional<Pieces> piecesFromWebArchive(const QByteArray& data, const QString
     }
 
     Pieces pieces;
-    if (!text.trimmed().isEmpty())
+    if (!isBlank(text))
         pieces.emplace_back(text);
     const QUrl base(archive->url);
     QSet<QString> used;
