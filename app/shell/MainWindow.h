@@ -5,20 +5,23 @@
 namespace wrenly {
 
 class AppModel;
+class GlobalHotKeys;
+class RootView;
 
-/// The window with the menu bar, and under it the notes or a locked screen. Closing it only hides it.
+/// The window with the menu bar, and under it the notes or a locked screen. It is made closed, and while it
+/// is closed it has no content.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWindow(AppModel& model);
+    MainWindow(AppModel& model, GlobalHotKeys& hotKeys);
 
     /// Null if there is none, whether shown or closed.
     static MainWindow* current();
 
     AppModel& model() const { return model_; }
 
-    /// Reopens or restores the window if need be, raises it and gives it the keyboard.
+    /// Opens or restores the window if need be, raises it and gives it the keyboard.
     void bringForward();
 
 signals:
@@ -29,6 +32,8 @@ protected:
 
 private:
     AppModel& model_;
+    GlobalHotKeys& hotKeys_;
+    RootView* root_ = nullptr;
 };
 
 /// Brings the main window forward, reopening it if it was closed.

@@ -1,13 +1,51 @@
 #pragma once
 
-class QWidget;
+#include "app/model/SidebarItem.h"
+
+#include <QMenuBar>
 
 namespace wrenly {
 
+class AppModel;
+class MoveToMenu;
+
+/// The main window's menu bar, whose titles and enabled states follow the model. The keys of Settings, Lock Vault,
+/// Quit and Close also work in every other window of the program.
+class MenuCommands : public QMenuBar {
+    Q_OBJECT
+
+public:
+    MenuCommands(AppModel& model, QWidget* window);
+
+protected:
+    bool eventFilter(QObject* window, QEvent* event) override;
+
+private:
+    void addApplicationMenu();
+    void addFileMenu();
+    void addNoteMenu();
+    void addHelpMenu();
+    void refresh();
+    void extendToActiveWindow();
+
+    /// What Move To acts on.
+    std::optional<SidebarItem> commandTarget() const;
+    void showVaultInFinder();
+
+    AppModel& model_;
+    QList<QAction*> forEveryWindow_;
+    QList<QAction*> forOpenVault_;
+
+    QAction* preview_ = nullptr;
+    QAction* closeNote_ = nullptr;
+    QAction* pin_ = nullptr;
+    MoveToMenu* moveTo_ = nullptr;
+    QAction* attach_ = nullptr;
+    QAction* renameFolder_ = nullptr;
+    QAction* delete_ = nullptr;
+};
+
 /// Saves, locks and ends the program, whatever dialogs are open.
 void quitApplication();
-
-/// Gives a window without a menu bar the keys for Close, Lock Vault, Settings and Quit.
-void addWindowShortcuts(QWidget* window);
 
 } // namespace wrenly

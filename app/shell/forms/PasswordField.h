@@ -18,6 +18,9 @@ public:
     /// Unlike `clear()`, this leaves nothing to undo.
     void forget();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void withdrawSelection();
 };

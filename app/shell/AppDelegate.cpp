@@ -1,0 +1,43 @@
+#include "app/shell/AppDelegate.h"
+
+#include "app/model/AppModel.h"
+#include "app/model/GlobalHotKeys.h"
+#include "app/widgets/Appearance.h"
+
+#include <QApplication>
+
+namespace wrenly {
+
+AppDelegate::AppDelegate(AppModel& model, GlobalHotKeys& hotKeys)
+    : model_(model), hotKeys_(hotKeys), services_(model), mainWindow_(model, hotKeys) {}
+
+AppDelegate::~AppDelegate() {
+    hotKeys_.onPress = nullptr;
+    hotKeys_.unregisterAll();
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    AppAppearance::follow(this);
+    hotKeys_.onPress = [](GlobalHotKeys::Action action) {
+        captureAndShow(action == GlobalHotKeys::Action::newNoteFromClipboard);
+    };
+    hotKeys_.registerAll();
+    model_.installPasteMonitor();
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    connect(&mainWindow_, &MainWindow::willClose, this, &AppDelegate::mainWindowWillClose);
+    connect(qApp, &QApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+    // Logging out: the session may end without another word once this has been answered.
+    connect(qApp, &QApplication::commitDataRequest, this, [this] { model_.lock(); });
+}
+
+void AppDelegate::applicationWillTerminate() {
+    model_.lock();
+}
+
+void AppDelegate::mainWindowWillClose() {
+    model_.clearPendingCapture();
+    model_.lock();
+}
+
+} // namespace wrenly

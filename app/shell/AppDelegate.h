@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/model/ServicesProvider.h"
+#include "app/shell/MainWindow.h"
+
+namespace wrenly {
+
+class GlobalHotKeys;
+
+/// Owns the main window, and does at launch, on closing that window and on quitting what no view can.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    AppDelegate(AppModel& model, GlobalHotKeys& hotKeys);
+    ~AppDelegate() override;
+
+    MainWindow& mainWindow() { return mainWindow_; }
+    ServicesProvider& services() { return services_; }
+
+    /// Opens no window: `showMainWindow()` does that.
+    void applicationDidFinishLaunching();
+
+private:
+    void applicationWillTerminate();
+    void mainWindowWillClose();
+
+    AppModel& model_;
+    GlobalHotKeys& hotKeys_;
+    ServicesProvider services_;
+    MainWindow mainWindow_;
+};
+
+} // namespace wrenly

@@ -1,0 +1,154 @@
+#include "app/shell/MenuCommands.h"
+
+#include "app/model/AppModel.h"
+#include "app/notes/FormatCommands.h"
+#include "app/notes/MoveToMenu.h"
+#include "app/platform/Platform.h"
+#include "app/platform/Workspace.h"
+#include "app/shell/AboutPanel.h"
+#include "app/shell/EditMenu.h"
+#include "app/shell/settings/SettingsWindow.h"
+#include "app/widgets/Commands.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+namespace wrenly {
+
+namespace {
+
+/// A key that is held down gives its command once.
+QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& keys, std::function<void()> perform) {
+    QAction* action = menu->addAction(title, keys, menu, std::move(perform));
+    action->setAutoRepeat(false);
+    return action;
+}
+
+QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& keys, QLatin1String command) {
+    return addCommand(menu, title, keys, [command] { postCommand(command); });
+}
+
+void closeActiveWindow() {
+    if (QWidget* window = QApplication::activeWindow())
+        window->close();
+}
+
+} // namespace
+
+MenuCommands::MenuCommands(AppModel& model, QWidget* window) : QMenuBar(window), model_(model) {
+    addApplicationMenu();
+    addFileMenu();
+    addMenu(new EditMenu(this));
+    addNoteMenu();
+    addMenu(new FormatCommands(model, this));
+    addHelpMenu();
+
+    for (const auto signal :
+         {&AppModel::vaultDidChange, &AppModel::selectedIDDidChange, &AppModel::sidebarSelectionDidChange,
+          &AppModel::showPreviewDidChange, &AppModel::notesDidChange, &AppModel::attachProgressDidChange})
+        connect(&model, signal, this, &MenuCommands::refresh);
+    refresh();
+
+    connect(qApp, &QApplication::focusWindowChanged, this, &MenuCommands::extendToActiveWindow);
+    window->installEventFilter(this);
+}
+
+void MenuCommands::addApplicationMenu() {
+    QMenu* menu = addMenu("WrenlyNotes");
+    addCommand(menu, "About WrenlyNotes", {}, [] { showAboutPanel(); });
+    menu->addSeparator();
+    QAction* settings = addCommand(menu, "Settings…", Qt::CTRL | Qt::Key_Comma, [] { showSettings(); });
+    QAction* reveal = addCommand(menu, "Show Vault in Finder", {}, [this] { showVaultInFinder(); });
+    QAction* lock = addCommand(menu, "Lock Vault", Qt::CTRL | Qt::Key_L, [this] { model_.lock(); });
+    menu->addSeparator();
+    QAction* quit = addCommand(menu, "Quit WrenlyNotes", Qt::CTRL | Qt::Key_Q, quitApplication);
+
+    forOpenVault_ << reveal << lock;
+    forEveryWindow_ << settings << lock << quit;
+}
+
+void MenuCommands::addFileMenu() {
+    QMenu* menu = addMenu("File");
+    forOpenVault_ << addCommand(menu, "New Note", Qt::CTRL | Qt::Key_N,
+                                [this] { model_.newNote(model_.currentFolderID()); });
+    forOpenVault_ << addCommand(menu, "New Folder…", Qt::CTRL | Qt::SHIFT | Qt::Key_N, Commands::newFolder);
+    menu->addSeparator();
+    forEveryWindow_ << addCommand(menu, "Close", Qt::CTRL | Qt::Key_W, closeActiveWindow);
+}
+
+void MenuCommands::addNoteMenu() {
+    QMenu* menu = addMenu("Note");
+    preview_ = addCommand(menu, {}, Qt::CTRL | Qt::Key_E, [this] { model_.setShowPreview(!model_.showPreview()); });
+    closeNote_ = addCommand(menu, "Close Note", Qt::Key_Escape, [this] { model_.openNote(std::nullopt); });
+    pin_ = addCommand(menu, {}, Qt::CTRL | Qt::SHIFT | Qt::Key_P, [this] { model_.togglePin(); });
+    moveTo_ = new MoveToMenu(model_, std::nullopt, menu);
+    menu->addMenu(moveTo_);
+    attach_ =
+        addCommand(menu, "Attach File…", Qt::CTRL | Qt::SHIFT | Qt::Key_A, [this] { model_.chooseAttachments(); });
+    renameFolder_ = addCommand(menu, "Rename Folder…", {}, Commands::renameFolder);
+    menu->addSeparator();
+    delete_ = addCommand(menu, {}, Qt::CTRL | Qt::Key_Backspace, Commands::confirmDelete);
+}
+
+void MenuCommands::addHelpMenu() {
+    forOpenVault_ << addCommand(addMenu("Help"), "WrenlyNotes Help and Shortcuts", Qt::CTRL | Qt::Key_Question,
+                                Commands::showHelp);
+}
+
+void MenuCommands::refresh() {
+    for (QAction* action : std::as_const(forOpenVault_))
+        action->setEnabled(model_.vault() != nullptr);
+
+    const bool hasNote = model_.selectedID().has_value();
+    const bool hasFolder = model_.selectedFolderID().has_value();
+    const auto note = model_.selectedNote();
+
+    preview_->setText(model_.showPreview() ? "Edit" : "Preview");
+    preview_->setEnabled(hasNote);
+    closeNote_->setEnabled(hasNote);
+    pin_->setText(note && note->pinned ? "Unpin" : "Pin");
+    pin_->setEnabled(hasNote);
+    moveTo_->setItem(commandTarget());
+    attach_->setEnabled(hasNote && !model_.attachProgress());
+    renameFolder_->setEnabled(hasFolder);
+    delete_->setText(hasFolder ? "Delete Folder" : "Delete Note…");
+    delete_->setEnabled(hasNote || hasFolder);
+}
+
+/// An application-wide shortcut would not do: it stops working when the main window is closed or has a dialog open.
+void MenuCommands::extendToActiveWindow() {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != window())
+        active->addActions(forEveryWindow_);
+}
+
+/// In a text the keys of the delete command are the desktop's, and delete a word.
+bool MenuCommands::eventFilter(QObject* window, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && isEditableText(QApplication::focusWidget()) &&
+        static_cast<QKeyEvent*>(event)->keyCombination() == delete_->shortcut()[0]) {
+        event->accept();
+        return true;
+    }
+    return QMenuBar::eventFilter(window, event);
+}
+
+std::optional<SidebarItem> MenuCommands::commandTarget() const {
+    if (const auto folder = model_.selectedFolderID())
+        return SidebarItem::folder(*folder);
+    if (const auto& note = model_.selectedID())
+        return SidebarItem::note(*note);
+    return std::nullopt;
+}
+
+void MenuCommands::showVaultInFinder() {
+    if (const auto entry = model_.selectedVault())
+        model_.platform().workspace().reveal(model_.registry().resolvedURL(*entry));
+}
+
+void quitApplication() {
+    // Unlike `quit()`, this asks no window for its consent.
+    QApplication::exit();
+}
+
+} // namespace wrenly

@@ -1,0 +1,85 @@
+#include "app/shell/locked/Backdrop.h"
+
+#include "app/widgets/Theme.h"
+
+#include <QPainter>
+#include <QPixmapCache>
+#include <QSvgRenderer>
+
+namespace wrenly {
+
+namespace {
+
+constexpr double widthShare = 0.51;
+constexpr double largestWidth = 545;
+constexpr double tiltDegrees = 12;
+constexpr QPointF shiftByWidth(0.06, 0.21);
+
+void fadeOut(QPainter& painter, const QRectF& picture) {
+    QLinearGradient downwards(picture.topLeft(), picture.bottomLeft());
+    downwards.setStops({{0, Qt::transparent}, {0.22, withOpacity(Qt::black, 0.35)}, {0.55, Qt::black}});
+    QLinearGradient across(picture.topLeft(), picture.topRight());
+    across.setStops({{0, Qt::transparent}, {0.2, Qt::black}});
+
+    // The masks reach beyond the picture, to take with them what the drawing has outside its frame.
+    const QRectF everything = painter.transform().inverted().mapRect(QRectF(painter.window()));
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.fillRect(everything, downwards);
+    painter.fillRect(everything, across);
+}
+
+/// As much of the tilted picture as lies inside the window, in device pixels.
+QImage renderPicture(double width, bool dark) {
+    QSvgRenderer drawing(QString(dark ? ":/art/BackdropDark.svg" : ":/art/Backdrop.svg"));
+    const double height = width * drawing.viewBoxF().height() / drawing.viewBoxF().width();
+
+    // The origin is the picture's bottom right corner, and once it is placed, the window's.
+    const QRectF picture(-width, -height, width, height);
+    QTransform placement = QTransform::fromTranslate(shiftByWidth.x() * width, shiftByWidth.y() * width);
+    placement.rotate(tiltDegrees);
+    const QPoint extent = -placement.mapRect(picture).toAlignedRect().topLeft();
+
+    QImage image(extent.x(), extent.y(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setTransform(placement * QTransform::fromTranslate(extent.x(), extent.y()));
+    drawing.render(&painter, picture);
+    fadeOut(painter, picture);
+    return image;
+}
+
+QPixmap renderCorner(double width, bool dark) {
+    const QImage picture = renderPicture(width, dark);
+    QPixmap corner(picture.size());
+    corner.fill(color(Ink::window));
+    QPainter painter(&corner);
+    painter.setOpacity(dark ? 0.85 : 1.0);
+    painter.setCompositionMode(dark ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Multiply);
+    painter.drawImage(0, 0, picture);
+    return corner;
+}
+
+QPixmap cachedCorner(int width, bool dark) {
+    const QString key = QString("backdrop/%1/%2").arg(width).arg(dark);
+    QPixmap corner;
+    if (!QPixmapCache::find(key, &corner)) {
+        corner = renderCorner(width, dark);
+        QPixmapCache::insert(key, corner);
+    }
+    return corner;
+}
+
+} // namespace
+
+void drawBackdrop(QPainter& painter, const QRect& area) {
+    const double scale = painter.device()->devicePixelRatioF();
+    const double width = std::min(widthShare * area.width(), largestWidth);
+    const QPixmap corner = cachedCorner(qRound(width * scale), Theme::isDark());
+
+    QRectF target(QPointF(), QSizeF(corner.size()) / scale);
+    target.moveBottomRight(QRectF(area).bottomRight());
+    painter.fillRect(area, color(Ink::window));
+    painter.drawPixmap(target, corner, corner.rect());
+}
+
+} // namespace wrenly

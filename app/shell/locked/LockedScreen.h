@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/widgets/Label.h"
+
+class QBoxLayout;
+class QScrollArea;
+
+namespace wrenly {
+
+/// The frame of the screens shown while no vault is open: a narrow column under the application's icon, in front of
+/// the backdrop. The column scrolls when the window is too low for it.
+class LockedScreen : public QWidget {
+    Q_OBJECT
+
+protected:
+    static constexpr int columnWidth = 316;
+
+    explicit LockedScreen(QWidget* parent);
+
+    QBoxLayout& column() const { return *column_; }
+
+    /// Adds the screen's heading to the column.
+    Label* addTitle(const QString& title);
+
+    /// Scrolls to an element that has just appeared.
+    void reveal(QWidget* element);
+
+    /// What Return does, wherever the focus is.
+    virtual void performDefaultAction() = 0;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QScrollArea* scroller_;
+    QBoxLayout* column_;
+};
+
+} // namespace wrenly
