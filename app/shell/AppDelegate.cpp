@@ -27,8 +27,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     QApplication::setQuitOnLastWindowClosed(false);
     connect(&mainWindow_, &MainWindow::willClose, this, &AppDelegate::mainWindowWillClose);
     connect(qApp, &QApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
-    // Logging out: the session may end without another word once this has been answered.
-    connect(qApp, &QApplication::commitDataRequest, this, [this] { model_.lock(); });
+
+    // An unlock that was under way when the window closed must not leave the vault open behind it.
+    connect(&model_, &AppModel::vaultDidChange, this, [this] {
+        if (mainWindow_.isHidden())
+            model_.lock();
+    });
 }
 
 void AppDelegate::applicationWillTerminate() {

@@ -20,9 +20,9 @@ public:
 
     /// Opens no window: `showMainWindow()` does that.
     void applicationDidFinishLaunching();
+    void applicationWillTerminate();
 
 private:
-    void applicationWillTerminate();
     void mainWindowWillClose();
 
     AppModel& model_;
