@@ -8,6 +8,7 @@ namespace wrenly {
 
 class AppModel;
 class GlobalHotKeys;
+class NoteDetail;
 class NotesDialogs;
 class PrivacyBlur;
 class Sidebar;
@@ -23,18 +24,19 @@ public:
     NotesView(AppModel& model, GlobalHotKeys& hotKeys, QWidget* parent = nullptr);
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* makeSidebarColumn();
-    QWidget* makeDetailColumn();
     void observeCommands();
-    void placeOverlays();
     void leaveNothingBehind();
 
     AppModel& model_;
     NotesDialogs* dialogs_;
     Sidebar* sidebar_;
+    NoteDetail* detail_;
     QSplitter* columns_;
     PrivacyBlur* blur_;
     QWidget* attachProgressOverlay_;

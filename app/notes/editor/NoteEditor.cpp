@@ -1,0 +1,249 @@
+#include "app/notes/editor/NoteEditor.h"
+
+#include "app/notes/editor/ExactText.h"
+#include "app/widgets/Theme.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace wrenly {
+
+namespace {
+
+bool isReturn(const QKeyEvent& event) {
+    return event.matches(QKeySequence::InsertParagraphSeparator) || event.matches(QKeySequence::InsertLineSeparator);
+}
+
+} // namespace
+
+NoteEditor::NoteEditor(AppModel& model, QWidget* parent) : QPlainTextEdit(parent), model_(model) {
+    setProperty(AppModel::noteEditorProperty, true);
+    setAccessibleName("Note text");
+    setFont(monospacedFont(14));
+    setTabStopDistance(QFontMetricsF(font()).horizontalAdvance("    "));
+    setFrameShape(QFrame::NoFrame);
+    setViewportMargins(12, 8, 12, 0);
+    viewport()->setAutoFillBackground(false);
+    document()->setDocumentMargin(0);
+
+    connect(document(), &QTextDocument::contentsChange, this, &NoteEditor::reportChange);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &NoteEditor::reportSelection);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &NoteEditor::reportSelection);
+
+    connect(&model, &AppModel::editorTextDidChange, this, &NoteEditor::followText);
+    connect(&model, &AppModel::selectedIDDidChange, this, &NoteEditor::followNote);
+    connect(&model, &AppModel::showPreviewDidChange, this, &NoteEditor::followNote);
+    connect(&model, &AppModel::editorSelectionDidChange, this, &NoteEditor::showSelection);
+    loadNote();
+}
+
+void NoteEditor::followText(AppModel::TextChange change) {
+    if (syncing_)
+        return;
+    if (!loadedNote_ || loadedNote_ != model_.selectedID()) {
+        loadNote();
+        return;
+    }
+    replaceDifference();
+    if (change == AppModel::TextChange::loaded)
+        document()->clearUndoRedoStacks();
+    showSelection();
+}
+
+void NoteEditor::followNote() {
+    if (loadedNote_ == model_.selectedID())
+        return;
+
+    // A conflict copy takes the open note's place in the middle of typing, and the caret must stay where it is.
+    const bool sameText =
+        loadedNote_ && model_.canFormat() && exactText(*document(), 0, exactLength(*document())) == model_.editorText();
+    if (sameText) {
+        loadedNote_ = model_.selectedID();
+        document()->clearUndoRedoStacks();
+    } else {
+        loadNote();
+    }
+}
+
+void NoteEditor::loadNote() {
+    {
+        const QScopedValueRollback syncing(syncing_, true);
+        loadedNote_ = model_.canFormat() ? model_.selectedID() : std::nullopt;
+        setUndoRedoEnabled(false);
+        clear();
+        if (loadedNote_) {
+            QTextCursor cursor(document());
+            insertExactText(cursor, model_.editorText());
+        }
+        setUndoRedoEnabled(true);
+    }
+    verticalScrollBar()->setValue(0);
+    showSelection();
+}
+
+void NoteEditor::replaceDifference() {
+    const QString shown = exactText(*document(), 0, exactLength(*document()));
+    const QString& wanted = model_.editorText();
+    if (shown == wanted)
+        return;
+
+    const auto [shownStart, wantedStart] = std::mismatch(shown.begin(), shown.end(), wanted.begin(), wanted.end());
+    const auto [shownEnd, wantedEnd] = std::mismatch(shown.rbegin(), std::reverse_iterator(shownStart), wanted.rbegin(),
+                                                     std::reverse_iterator(wantedStart));
+    QTextCursor cursor(document());
+    cursor.setPosition(static_cast<int>(shownStart - shown.begin()));
+    cursor.setPosition(static_cast<int>(shownEnd.base() - shown.begin()), QTextCursor::KeepAnchor);
+
+    // An unmodified document begins a new undo step, where it would else join an insertion to the typing around it.
+    const QScopedValueRollback syncing(syncing_, true);
+    document()->setModified(false);
+    insertExactText(cursor, QString(wantedStart, wantedEnd.base() - wantedStart));
+    document()->setModified(false);
+}
+
+void NoteEditor::showSelection() {
+    const std::optional<TextRange>& selection = model_.editorSelection();
+    if (!selection && hasFocus())
+        reportSelection();
+    const int length = exactLength(*document());
+    if (syncing_ || !loadedNote_ || !selection || selection->location < 0 || selection->end() > length)
+        return;
+
+    QTextCursor cursor = textCursor();
+    if (cursor.selectionStart() == selection->location && cursor.selectionEnd() == selection->end()) {
+        ensureCursorVisible();
+        return;
+    }
+    const QScopedValueRollback syncing(syncing_, true);
+    cursor.setPosition(static_cast<int>(selection->location));
+    cursor.setPosition(static_cast<int>(selection->end()), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void NoteEditor::reportChange(int position, int, int added) {
+    if (syncing_ || !loadedNote_)
+        return;
+
+    // The counts that Qt gives may take in the separator that ends every document.
+    const int length = exactLength(*document());
+    position = std::min(position, length);
+    const QString text = exactText(*document(), position, std::min(position + added, length));
+    const TextRange replaced{position, model_.editorText().size() - (length - text.size())};
+    if (QStringView(model_.editorText()).mid(position, replaced.length) == text)
+        return;
+
+    const QScopedValueRollback syncing(syncing_, true);
+    model_.editText(replaced, text);
+}
+
+void NoteEditor::reportSelection() {
+    if (syncing_ || !loadedNote_)
+        return;
+    const QScopedValueRollback syncing(syncing_, true);
+    const QTextCursor cursor = textCursor();
+    model_.setEditorSelection(TextRange{cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()});
+}
+
+bool NoteEditor::event(QEvent* event) {
+    // These keys delete a word here, and the note only where no text is being typed.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::DeleteStartOfWord)) {
+        event->accept();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void NoteEditor::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+
+    // Without a selection the model works at the end of the text, wherever the caret blinks.
+    reportSelection();
+}
+
+void NoteEditor::keyPressEvent(QKeyEvent* event) {
+    keepLineEndsWhole(*event);
+    if (isReturn(*event)) {
+        insertPlainText("\n");
+        ensureCursorVisible();
+    } else {
+        QPlainTextEdit::keyPressEvent(event);
+    }
+}
+
+void NoteEditor::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty())
+        prepareToInsert();
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+bool NoteEditor::isInsideLineEnd(int position) const {
+    return position > 0 && QStringView(model_.editorText()).mid(position - 1).startsWith(u"\r\n");
+}
+
+/// CR LF is two units but looks like one, so a key that would stop between the two goes on over the other.
+void NoteEditor::keepLineEndsWhole(const QKeyEvent& event) {
+    const bool backspace = event.key() == Qt::Key_Backspace;
+    const bool erases = backspace || event.matches(QKeySequence::Delete);
+    const bool backwards = backspace || event.matches(QKeySequence::MoveToPreviousChar);
+    const bool steps = erases || backwards || event.matches(QKeySequence::MoveToNextChar);
+    if (steps || !event.text().isEmpty())
+        prepareToInsert();
+
+    QTextCursor cursor = textCursor();
+    const int direction = backwards ? -1 : 1;
+    if (!steps || cursor.hasSelection() || !isInsideLineEnd(cursor.position() + direction))
+        return;
+    if (erases)
+        cursor.setPosition(cursor.position() + 2 * direction, QTextCursor::KeepAnchor);
+    else
+        cursor.setPosition(cursor.position() + direction);
+    setTextCursor(cursor);
+}
+
+/// Keeps new text from parting a CR LF, and from taking on the format of a stand-in before it.
+void NoteEditor::prepareToInsert() {
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection())
+        return;
+    if (isInsideLineEnd(cursor.position())) {
+        cursor.setPosition(cursor.position() - 1);
+        setTextCursor(cursor);
+    }
+    if (!currentCharFormat().isEmpty())
+        setCurrentCharFormat({});
+}
+
+void NoteEditor::dragEnterEvent(QDragEnterEvent* event) {
+    // Files are for the column around the editor, and a row of the sidebar is no text to write down.
+    const QMimeData& data = *event->mimeData();
+    if (std::ranges::any_of(data.urls(), &QUrl::isLocalFile) || SidebarItem::fromDragPayload(data.text()))
+        event->ignore();
+    else
+        QPlainTextEdit::dragEnterEvent(event);
+}
+
+QMimeData* NoteEditor::createMimeDataFromSelection() const {
+    auto* data = new QMimeData;
+    data->setText(exactText(*document(), textCursor().selectionStart(), textCursor().selectionEnd()));
+    return data;
+}
+
+void NoteEditor::insertFromMimeData(const QMimeData* source) {
+    // A menu's Paste takes files and pictures, as the key does.
+    if (source == QGuiApplication::clipboard()->mimeData() && model_.pasteAttachments())
+        return;
+    if (!source->hasText())
+        return;
+    prepareToInsert();
+    QTextCursor cursor = textCursor();
+    insertExactText(cursor, source->text());
+    setTextCursor(cursor);
+}
+
+} // namespace wrenly

@@ -1,0 +1,85 @@
+#include "app/notes/sidebar/Sidebar.h"
+
+#include "app/model/AppModel.h"
+#include "app/notes/HelpButton.h"
+#include "app/notes/NotesDialogs.h"
+#include "app/notes/sidebar/SidebarList.h"
+#include "app/platform/Conversions.h"
+#include "app/widgets/Appearance.h"
+#include "app/widgets/EmptyState.h"
+#include "app/widgets/Layouts.h"
+#include "app/widgets/PlainText.h"
+#include "app/widgets/Surface.h"
+
+#include <QCheckBox>
+
+namespace wrenly {
+
+Sidebar::Sidebar(AppModel& model, GlobalHotKeys& hotKeys, NotesDialogs& dialogs, QWidget* parent)
+    : QWidget(parent), model_(model), searchContents_(new QCheckBox("Search note contents")),
+      searchOptions_(new QWidget), list_(new SidebarList(model, dialogs)),
+      noNotes_(new EmptyState("note.text", "No notes yet")), noResults_(new EmptyState("magnifyingglass", {})),
+      newFolder_(new SymbolButton("plus", {})) {
+    searchContents_->setFont(textFont(TextStyle::caption));
+    searchContents_->setFocusPolicy(Qt::TabFocus);
+    connect(searchContents_, &QCheckBox::toggled, &model, &AppModel::setSearchContents);
+    QBoxLayout* options = horizontalStack(0, searchOptions_);
+    options->setContentsMargins(16, 2, 10, 8);
+    options->addWidget(searchContents_, 0, Qt::AlignLeft);
+
+    QBoxLayout* column = verticalStack(0, this);
+    column->addWidget(searchOptions_);
+    column->addLayout(makeListArea(dialogs), 1);
+    column->addWidget(new Divider);
+    column->addWidget(makeBottomBar(hotKeys, dialogs));
+    setFocusProxy(list_);
+
+    connect(&list_->rows(), &SidebarRows::rowsDidChange, this, &Sidebar::refresh);
+    connect(&model, &AppModel::sidebarSelectionDidChange, this, &Sidebar::refresh);
+    connect(&model, &AppModel::selectedIDDidChange, this, &Sidebar::refresh);
+    refresh();
+}
+
+QLayout* Sidebar::makeListArea(NotesDialogs& dialogs) {
+    connect(noNotes_->addButton("New Note"), &QAbstractButton::clicked, this,
+            [this] { model_.newNote(model_.currentFolderID()); });
+    connect(noNotes_->addButton("New Folder"), &QAbstractButton::clicked, this,
+            [&dialogs] { dialogs.setFolderPrompt(NewFolderPrompt{}); });
+    noResults_->setDescription("Check the spelling or try a new search.");
+
+    auto* layers = new QGridLayout;
+    for (QWidget* layer : std::initializer_list<QWidget*>{list_, noNotes_, noResults_})
+        layers->addWidget(layer, 0, 0);
+    return layers;
+}
+
+QWidget* Sidebar::makeBottomBar(GlobalHotKeys& hotKeys, NotesDialogs& dialogs) {
+    newFolder_->setText("Folder");
+    connect(newFolder_, &QAbstractButton::clicked, &dialogs, &NotesDialogs::promptForNewFolder);
+
+    auto* bar = new Surface(Ink::bar);
+    QBoxLayout* row = horizontalStack(4, bar);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->addWidget(newFolder_);
+    row->addStretch();
+    row->addWidget(new ThemeToggle);
+    row->addWidget(new HelpButton(hotKeys));
+    return bar;
+}
+
+void Sidebar::refresh() {
+    const bool searching = !model_.searchText().isEmpty();
+    const bool vaultIsEmpty = model_.notes().empty() && model_.folders().empty();
+    const bool nothingFound = searching && !vaultIsEmpty && list_->rows().rowCount() == 0;
+    searchOptions_->setVisible(searching);
+    searchContents_->setChecked(model_.searchContents());
+    noNotes_->setVisible(vaultIsEmpty);
+    noResults_->setTitle(nothingFound ? "No Results for “" + model_.searchText() + "”" : QString());
+    noResults_->setVisible(nothingFound);
+
+    const std::optional<Uuid> folder = model_.currentFolderID();
+    setHelp(newFolder_,
+            folder ? "New folder inside “" + toQString(model_.tree().path(folder)) + "” (⇧⌘N)" : "New folder (⇧⌘N)");
+}
+
+} // namespace wrenly

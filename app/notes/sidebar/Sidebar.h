@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+
+namespace wrenly {
+
+class AppModel;
+class EmptyState;
+class GlobalHotKeys;
+class NotesDialogs;
+class SidebarList;
+class SymbolButton;
+
+/// The first column: the list of notes and folders, what stands in for it when there is nothing to list, and the bar
+/// under it.
+class Sidebar : public QWidget {
+    Q_OBJECT
+
+public:
+    Sidebar(AppModel& model, GlobalHotKeys& hotKeys, NotesDialogs& dialogs, QWidget* parent = nullptr);
+
+private:
+    QLayout* makeListArea(NotesDialogs& dialogs);
+    QWidget* makeBottomBar(GlobalHotKeys& hotKeys, NotesDialogs& dialogs);
+    void refresh();
+
+    AppModel& model_;
+    QCheckBox* searchContents_;
+    QWidget* searchOptions_;
+    SidebarList* list_;
+    EmptyState* noNotes_;
+    EmptyState* noResults_;
+    SymbolButton* newFolder_;
+};
+
+} // namespace wrenly

@@ -1,0 +1,170 @@
+#include "app/notes/sidebar/SidebarList.h"
+
+#include "app/model/AppModel.h"
+#include "app/notes/NotesDialogs.h"
+#include "app/notes/sidebar/RowMenus.h"
+#include "app/notes/sidebar/SidebarDelegate.h"
+#include "app/widgets/Buttons.h"
+#include "app/widgets/PlainText.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace wrenly {
+
+SidebarList::SidebarList(AppModel& model, NotesDialogs& dialogs, QWidget* parent)
+    : QListView(parent), model_(model), dialogs_(dialogs), rows_(new SidebarRows(model, this)),
+      delegate_(new SidebarDelegate(*rows_, this)), trash_(new SymbolButton("trash", {}, viewport())) {
+    setModel(rows_);
+    setItemDelegate(delegate_);
+    setAccessibleName("Notes and folders");
+    setFrameShape(QFrame::NoFrame);
+    setEditTriggers(NoEditTriggers);
+    setAcceptDrops(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(24);
+    viewport()->setAutoFillBackground(false);
+
+    // Qt would scroll back to the selected row after every save.
+    setAutoScroll(false);
+
+    trash_->setSymbolSize(13);
+    connect(trash_, &QAbstractButton::clicked, this, &SidebarList::deleteSelection);
+
+    connect(rows_, &SidebarRows::rowsDidChange, this, &SidebarList::showSelection);
+    connect(&model, &AppModel::sidebarSelectionDidChange, this, &SidebarList::showSelection);
+    connect(&model, &AppModel::searchTextDidChange, this, [this] {
+        scrollToTop();
+        if (model_.searchText().isEmpty())
+            scrollTo(currentIndex());
+    });
+    showSelection();
+
+    auto* dateRefresh = new QTimer(this);
+    connect(dateRefresh, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
+    dateRefresh->start(std::chrono::seconds(30));
+}
+
+void SidebarList::choose(const std::optional<SidebarItem>& item) {
+    if (item != model_.sidebarSelection())
+        model_.select(item);
+    showSelection();
+}
+
+void SidebarList::showSelection() {
+    const std::optional<SidebarItem>& selection = model_.sidebarSelection();
+    const QModelIndex index = rows_->indexOf(selection);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (selection != revealed_ && (index.isValid() || !selection)) {
+        revealed_ = selection;
+        scrollTo(index);
+    }
+
+    if (const auto* node = rows_->get<FolderNode>(index)) {
+        trash_->setEnabled(node->isEmpty);
+        setHelp(trash_, node->isEmpty ? "Delete folder (⌘⌫)" : "Only empty folders can be deleted");
+    } else {
+        trash_->setEnabled(true);
+        setHelp(trash_, "Delete note… (⌘⌫)");
+    }
+    placeTrashButton();
+}
+
+void SidebarList::placeTrashButton() {
+    trash_->setGeometry(SidebarDelegate::trashRect(visualRect(currentIndex())));
+    trash_->setVisible(currentIndex().isValid());
+}
+
+void SidebarList::deleteSelection() {
+    if (const auto* row = rows_->get<NoteRow>(currentIndex()))
+        dialogs_.setPendingDelete(row->note);
+    else if (const auto folder = model_.selectedFolderID())
+        model_.deleteFolder(*folder);
+}
+
+void SidebarList::updateGeometries() {
+    QListView::updateGeometries();
+    placeTrashButton();
+}
+
+void SidebarList::markTarget(const QModelIndex& index) {
+    if (std::exchange(target_, index) != index)
+        viewport()->update();
+}
+
+void SidebarList::paintEvent(QPaintEvent* event) {
+    if (target_.isValid()) {
+        QPainter painter(viewport());
+        SidebarDelegate::drawTargetMark(painter, visualRect(target_));
+    }
+    QListView::paintEvent(event);
+}
+
+void SidebarList::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+
+    // Qt has made the first row current, which the first arrow key would then skip.
+    showSelection();
+}
+
+void SidebarList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Left) {
+        stepOut();
+    } else if (event->key() == Qt::Key_Right) {
+        stepIn();
+    } else if (!event->matches(QKeySequence::Copy)) {
+        const QModelIndex before = currentIndex();
+        QListView::keyPressEvent(event);
+        if (const auto item = rows_->item(currentIndex()); item && currentIndex() != before)
+            choose(item);
+        else
+            showSelection();
+    }
+}
+
+/// Collapses the selected folder, or else goes to the folder that the selection lies in.
+void SidebarList::stepOut() {
+    std::optional<Uuid> parent;
+    if (const auto* node = rows_->get<FolderNode>(currentIndex())) {
+        const Uuid id = node->folder.id;
+        if (node->expanded)
+            model_.setCollapsed(id, true);
+        else
+            parent = model_.tree().parent(id);
+    } else if (const auto* row = rows_->get<NoteRow>(currentIndex()); row && row->place == NoteRow::Place::tree) {
+        parent = model_.tree().resolvedFolder(row->note);
+    }
+    if (parent)
+        choose(SidebarItem::folder(*parent));
+}
+
+void SidebarList::stepIn() {
+    if (const auto folder = model_.selectedFolderID())
+        model_.setCollapsed(*folder, false);
+}
+
+void SidebarList::contextMenuEvent(QContextMenuEvent* event) {
+    const bool byKey = event->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = byKey ? currentIndex() : indexAt(event->pos());
+    QMenu* menu = nullptr;
+    if (const auto* row = rows_->get<NoteRow>(index))
+        menu = new NoteMenu(model_, dialogs_, row->note, this);
+    else if (const auto* node = rows_->get<FolderNode>(index))
+        menu = new FolderMenu(model_, dialogs_, node->folder.id, this);
+    else
+        return;
+
+    if (byKey)
+        scrollTo(index);
+    markTarget(index);
+    connect(menu, &QMenu::aboutToHide, this, [this, menu] {
+        markTarget({});
+        menu->deleteLater();
+    });
+    menu->popup(byKey ? viewport()->mapToGlobal(visualRect(index).center()) : event->globalPos());
+}
+
+} // namespace wrenly
