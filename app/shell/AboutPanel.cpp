@@ -1,6 +1,5 @@
 #include "app/shell/AboutPanel.h"
 
-#include "app/shell/MenuCommands.h"
 #include "app/widgets/Credits.h"
 #include "app/widgets/Label.h"
 #include "app/widgets/Layouts.h"
@@ -16,7 +15,6 @@ namespace {
 QWidget* makeAboutPanel() {
     auto* panel = new QDialog;
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    addWindowShortcuts(panel);
     panel->setWindowTitle("About WrenlyNotes");
 
     auto* name = new Label("WrenlyNotes", TextStyle::title3);

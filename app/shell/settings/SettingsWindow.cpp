@@ -1,7 +1,6 @@
 #include "app/shell/settings/SettingsWindow.h"
 
 #include "app/model/AppModel.h"
-#include "app/shell/MenuCommands.h"
 #include "app/shell/settings/AboutSettings.h"
 #include "app/shell/settings/GeneralSettings.h"
 #include "app/shell/settings/ShortcutSettings.h"
@@ -111,7 +110,6 @@ void showSettings() {
     if (!window) {
         window = new SettingsView(AppModel::shared(), GlobalHotKeys::shared());
         window->setAttribute(Qt::WA_DeleteOnClose);
-        addWindowShortcuts(window);
     }
     bringForward(*window);
 }
