@@ -3,6 +3,7 @@
 #include "app/platform/Outcome.h"
 #include "core/support/Date.h"
 
+#include <QObject>
 #include <QPointer>
 
 #include <memory>
