@@ -5,6 +5,7 @@ namespace wrenly {
 class Biometrics;
 class HotKeyCenter;
 class Keychain;
+class Media;
 class Panels;
 class Pasteboard;
 class Scheduler;
@@ -26,6 +27,7 @@ public:
     virtual Biometrics& biometrics() = 0;
     virtual HotKeyCenter& hotKeys() = 0;
     virtual Keychain& keychain() = 0;
+    virtual Media& media() = 0;
     virtual Panels& panels() = 0;
     virtual Pasteboard& pasteboard() = 0;
     virtual Scheduler& scheduler() = 0;

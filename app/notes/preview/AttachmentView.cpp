@@ -1,0 +1,206 @@
+#include "app/notes/preview/AttachmentView.h"
+
+#include "app/model/AppModel.h"
+#include "app/notes/preview/EncryptedMediaSource.h"
+#include "app/notes/preview/MediaPlayer.h"
+#include "app/notes/preview/PDFPreview.h"
+#include "app/notes/preview/Picture.h"
+#include "app/notes/preview/PictureView.h"
+#include "app/platform/Conversions.h"
+#include "app/platform/MimeTypes.h"
+#include "app/platform/Platform.h"
+#include "app/widgets/Alert.h"
+#include "app/widgets/Buttons.h"
+#include "app/widgets/Label.h"
+#include "app/widgets/Layouts.h"
+#include "app/widgets/PlainText.h"
+#include "app/widgets/Spinner.h"
+#include "app/widgets/Surface.h"
+#include "app/widgets/Symbol.h"
+
+#include <QMenu>
+
+namespace wrenly {
+namespace {
+
+constexpr std::int64_t clipboardLimit = std::int64_t{200} * 1024 * 1024;
+
+bool fitsClipboard(const AttachmentMeta& meta) {
+    return (meta.isImage() || meta.isPDF() || meta.type.starts_with("text/")) && meta.size < clipboardLimit;
+}
+
+std::optional<AttachmentMeta> readMeta(const AppModel& model, const Uuid& id) {
+    try {
+        return model.vault() ? std::optional(model.vault()->attachmentMeta(id)) : std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+Label* oneLine(const QString& text, TextStyle style, Ink ink) {
+    auto* label = new Label(text, style, ink);
+    label->setElideMode(Qt::ElideRight);
+    return label;
+}
+
+} // namespace
+
+QString fileSymbolName(const QString& mimeType) {
+    using enum MimeTypes::Kind;
+    for (const auto& [kind, symbol] :
+         {std::pair{archive, "doc.zipper"}, std::pair{text, "doc.text"}, std::pair{spreadsheet, "tablecells"},
+          std::pair{presentation, "rectangle.on.rectangle"}}) {
+        if (MimeTypes::conformsTo(mimeType, kind))
+            return symbol;
+    }
+    return "doc";
+}
+
+AttachmentView::AttachmentView(AppModel& model, const Uuid& id, QString name, QWidget* parent)
+    : QWidget(parent), model_(model), id_(id), name_(std::move(name)), layout_(verticalStack(6, this)) {
+    layout_->setSizeConstraint(QLayout::SetNoConstraint);
+    setAccessibleName(name_);
+    setCursor(Qt::ArrowCursor);
+    load();
+}
+
+void AttachmentView::load() {
+    std::optional<AttachmentMeta> meta = readMeta(model_, id_);
+    if (!meta) {
+        showFailure("Not available (not downloaded yet, or removed)");
+        return;
+    }
+    meta_ = std::move(*meta);
+    layout_->addWidget(infoRow());
+
+    if (meta_.isImage() || meta_.isPDF())
+        loadData();
+    else if (meta_.isVideo() || meta_.isAudio())
+        showPlayer();
+    else
+        showFileCard();
+}
+
+void AttachmentView::loadData() {
+    auto* spinner = new Spinner;
+    spinner->setFixedHeight(120);
+    setContent(spinner);
+
+    model_.attachmentData(id_, [self = QPointer(this)](Outcome<QByteArray> data) {
+        if (!self)
+            return;
+        if (!data)
+            self->showFailure(data.errorMessage());
+        else if (self->meta_.isPDF())
+            self->setContent(new PDFPreview(data.value()));
+        else
+            self->showPicture(data.value());
+    });
+}
+
+void AttachmentView::showPicture(const QByteArray& data) {
+    const QSize bounds = PictureView::largestSize * devicePixelRatio();
+    model_.platform().scheduler().run<QImage>(
+        this, [data, bounds] { return decodePicture(data, bounds); },
+        [this](Outcome<QImage> picture) {
+            if (picture && !picture.value().isNull())
+                setContent(new PictureView(std::move(picture.value())));
+            else
+                showFileCard();
+        });
+}
+
+void AttachmentView::showPlayer() {
+    try {
+        const auto source = std::make_shared<EncryptedMediaSource>(model_.vault()->openAttachment(id_));
+        std::unique_ptr<Playback> playback = model_.platform().media().open(source->url(), source);
+        // Queued, because the card takes the place of the player, which owns the sender.
+        connect(playback.get(), &Playback::didFail, this, &AttachmentView::showFailure, Qt::QueuedConnection);
+        setContent(new MediaPlayer(std::move(playback), meta_.isVideo()));
+    } catch (const std::exception& error) {
+        showFailure(QString::fromUtf8(error.what()));
+    }
+}
+
+void AttachmentView::showFileCard() {
+    setContent(cardRow(fileSymbolName(toQString(meta_.type)), formatByteCount(meta_.size)));
+}
+
+void AttachmentView::showFailure(const QString& message) {
+    setContent(cardRow("exclamationmark.triangle", message));
+}
+
+void AttachmentView::setContent(QWidget* content) {
+    delete std::exchange(content_, content);
+    layout_->insertWidget(0, content);
+    content->show();
+    emit heightDidChange();
+}
+
+QWidget* AttachmentView::cardRow(const QString& symbol, const QString& detail) const {
+    auto* card = new Surface(Ink::well);
+    card->setCornerRadius(8);
+    card->setMaximumWidth(420);
+
+    auto* icon = new IconView(symbol, 26, Ink::accent);
+    icon->setFixedWidth(36);
+    Label* title = oneLine(name_, TextStyle::body, Ink::primary);
+    title->setWeight(QFont::Medium);
+    auto* caption = new Label(detail, TextStyle::caption, Ink::secondary);
+    caption->setWrapping();
+
+    QBoxLayout* texts = verticalStack(2);
+    texts->addWidget(title);
+    texts->addWidget(caption);
+    QBoxLayout* row = horizontalStack(12, card);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->addWidget(icon);
+    row->addLayout(texts, 1);
+    return card;
+}
+
+QWidget* AttachmentView::infoRow() {
+    auto* menuButton = new SymbolButton("ellipsis.circle", "Export, metadata");
+    menuButton->setSymbolSize(13);
+    menuButton->setFixedSize(20, 20);
+    menuButton->setMenu(exportMenu());
+
+    auto* info = new QWidget;
+    QBoxLayout* row = horizontalStack(8, info);
+    row->addWidget(new IconView("lock.fill", 10, Ink::secondary));
+    row->addWidget(oneLine(toQString(meta_.name), TextStyle::caption, Ink::secondary));
+    row->addWidget(new Label(formatByteCount(meta_.size), TextStyle::caption, Ink::tertiary));
+    row->addWidget(menuButton);
+    row->addStretch();
+    return info;
+}
+
+QMenu* AttachmentView::exportMenu() {
+    auto* menu = new QMenu(this);
+    menu->addAction("Export to File…", this, [this] { confirmExport(ExportKind::file); });
+    QAction* copy = menu->addAction("Export to Clipboard", this, [this] { confirmExport(ExportKind::clipboard); });
+    copy->setEnabled(fitsClipboard(meta_));
+    if (meta_.type == "image/jpeg" || meta_.type == "image/png") {
+        menu->addSeparator();
+        menu->addAction("Remove Metadata (location, camera)", this, [this] { model_.removeMetadata(meta_); });
+    }
+    return menu;
+}
+
+void AttachmentView::confirmExport(ExportKind kind) {
+    const bool toFile = kind == ExportKind::file;
+    const QString title = toFile ? "Export “%1” unencrypted?" : "Copy “%1” to the clipboard unencrypted?";
+    const QString message =
+        toFile ? "The copy is not encrypted. It stays readable wherever you put it, outside WrenlyNotes."
+               : "Other apps can read the clipboard. The copy stays readable until something else is copied.";
+
+    auto* alert = new Alert(title.arg(name_), message, this);
+    alert->addButton("Cancel", Alert::Role::cancel);
+    if (toFile)
+        alert->addButton("Export Unencrypted Copy…", Alert::Role::confirm, [this] { model_.exportAttachment(meta_); });
+    else
+        alert->addButton("Copy Unencrypted", Alert::Role::confirm, [this] { model_.copyAttachment(meta_); });
+    alert->open();
+}
+
+} // namespace wrenly

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/attachments/AttachmentMeta.h"
+
+#include <QWidget>
+
+class QBoxLayout;
+class QMenu;
+
+namespace wrenly {
+
+class AppModel;
+
+/// One attachment in place: a picture, a PDF, a player or a card, over a row with its name, its size and its menu.
+/// A view stands for one id for as long as it lives, so it never shows what belongs to another.
+class AttachmentView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int largestWidth = 680;
+
+    /// The height that an attachment takes up while nothing is known about it.
+    static constexpr int initialHeight = 60;
+
+    /// `name` is the text of the link.
+    AttachmentView(AppModel& model, const Uuid& id, QString name, QWidget* parent = nullptr);
+
+    bool shows(const Uuid& id, const QString& name) const { return id == id_ && name == name_; }
+
+signals:
+    void heightDidChange();
+
+private:
+    enum class ExportKind { file, clipboard };
+
+    void load();
+    void loadData();
+    void showPicture(const QByteArray& data);
+    void showPlayer();
+    void showFileCard();
+    void showFailure(const QString& message);
+    void setContent(QWidget* content);
+
+    QWidget* cardRow(const QString& symbol, const QString& detail) const;
+    QWidget* infoRow();
+    QMenu* exportMenu();
+    void confirmExport(ExportKind kind);
+
+    AppModel& model_;
+    const Uuid id_;
+    const QString name_;
+    AttachmentMeta meta_;
+    QBoxLayout* layout_;
+    QWidget* content_ = nullptr;
+};
+
+/// The symbol on the card of a file that is not shown or played.
+QString fileSymbolName(const QString& mimeType);
+
+} // namespace wrenly

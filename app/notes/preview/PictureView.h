@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+namespace wrenly {
+
+/// A picture with rounded corners, as large as fits, at the leading edge.
+class PictureView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr QSize largestSize{680, 560};
+
+    explicit PictureView(QImage picture, QWidget* parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSize shownSize(int width) const;
+
+    QImage picture_;
+    QImage scaled_;
+};
+
+} // namespace wrenly

@@ -1,0 +1,96 @@
+#include "app/notes/preview/PreviewDocument.h"
+
+#include "app/notes/preview/BlockWriter.h"
+#include "app/widgets/Surface.h"
+#include "app/widgets/Symbol.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wrenly {
+
+PreviewDocument::PreviewDocument(std::vector<MarkdownBlock> blocks, QObject* parent) : QTextDocument(parent) {
+    setUndoRedoEnabled(false);
+    setDefaultFont(textFont(TextStyle::body));
+    QTextOption options = defaultTextOption();
+    options.setTabStopDistance(4 * QFontMetricsF(monospacedFont(13)).horizontalAdvance(' '));
+    setDefaultTextOption(options);
+
+    QTextCursor edit(this);
+    edit.beginEditBlock();
+    BlockWriter writer(*this);
+    rows_.reserve(blocks.size());
+    for (MarkdownBlock& block : blocks) {
+        const auto [start, end] = writer.append(block);
+        rows_.push_back({std::move(block), start, end});
+    }
+
+    QTextFrameFormat page;
+    page.setMargin(padding);
+    page.setTopMargin(padding + writer.leadingPadding());
+    page.setBottomMargin(padding + writer.trailingPadding());
+    rootFrame()->setFrameFormat(page);
+    edit.endEditBlock();
+}
+
+std::pair<std::size_t, std::size_t> PreviewDocument::rowsIn(const QRectF& area) const {
+    // A point between two rows counts as either, so the search starts one row early.
+    const int top = documentLayout()->hitTest({padding, std::max(area.top(), 0.0)}, Qt::FuzzyHit);
+    const auto hit = static_cast<std::size_t>(std::ranges::lower_bound(rows_, top, {}, &Row::end) - rows_.begin());
+    const std::size_t first = hit > 0 ? hit - 1 : 0;
+
+    std::size_t last = first;
+    while (last < rows_.size() &&
+           documentLayout()->blockBoundingRect(findBlock(rows_[last].start)).top() < area.bottom())
+        ++last;
+    return {first, last};
+}
+
+QRectF PreviewDocument::bounds(const Row& row) const {
+    const double top = documentLayout()->blockBoundingRect(findBlock(row.start)).top();
+    const double bottom = documentLayout()->blockBoundingRect(findBlock(row.end)).bottom();
+    return {QPointF(padding, std::round(top)), QPointF(textWidth() - padding, std::round(bottom))};
+}
+
+int PreviewDocument::attachmentHeight(const Row& row) const {
+    return static_cast<int>(findBlock(row.start).blockFormat().lineHeight());
+}
+
+void PreviewDocument::setAttachmentHeight(const Row& row, int height) {
+    if (height == attachmentHeight(row))
+        return;
+    QTextBlockFormat room;
+    room.setLineHeight(height, QTextBlockFormat::LineDistanceHeight);
+    QTextCursor(findBlock(row.start)).mergeBlockFormat(room);
+}
+
+void PreviewDocument::drawDecorations(QPainter& painter, const QRectF& area) const {
+    const auto [first, last] = rowsIn(area.adjusted(0, 0, 0, BlockMetrics::codePadding));
+    for (std::size_t index = first; index < last; ++index)
+        drawDecoration(painter, rows_[index]);
+}
+
+void PreviewDocument::drawDecoration(QPainter& painter, const Row& row) const {
+    using namespace BlockMetrics;
+    const auto& content = row.block.content;
+
+    if (std::holds_alternative<MarkdownBlock::Code>(content)) {
+        drawRoundedBox(painter, bounds(row).adjusted(0, -codePadding, 0, codePadding), 6, color(Ink::well));
+    } else if (std::holds_alternative<MarkdownBlock::Quote>(content)) {
+        const QRectF text = bounds(row);
+        painter.fillRect(QRectF(text.topLeft(), QSizeF(3, text.height())), color(Ink::tertiary));
+    } else if (std::holds_alternative<MarkdownBlock::Rule>(content)) {
+        const QRectF line = bounds(row);
+        painter.fillRect(QRectF(line.topLeft(), QSizeF(line.width(), 1)), color(Ink::separator));
+    } else if (const auto* task = std::get_if<MarkdownBlock::Task>(&content)) {
+        const QPoint offset(indentation(task->indent), (QFontMetrics(defaultFont()).height() - checkboxSize) / 2);
+        drawSymbol(painter, QRectF(bounds(row).topLeft() + offset, QSizeF(checkboxSize, checkboxSize)),
+                   task->done ? "checkmark.square.fill" : "square", color(task->done ? Ink::accent : Ink::secondary));
+    }
+}
+
+} // namespace wrenly
