@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/platform/Platform.h"
+#include "tests/support/FakeMedia.h"
 #include "tests/support/FakeScheduler.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/QtPrinters.h"
@@ -14,6 +15,7 @@ public:
     FakeBiometrics& biometrics() override { return biometrics_; }
     FakeHotKeys& hotKeys() override { return hotKeys_; }
     FakeKeychain& keychain() override { return keychain_; }
+    FakeMedia& media() override { return media_; }
     FakePanels& panels() override { return panels_; }
     FakePasteboard& pasteboard() override { return pasteboard_; }
     FakeScheduler& scheduler() override { return scheduler_; }
@@ -27,6 +29,7 @@ private:
     FakeBiometrics biometrics_;
     FakeHotKeys hotKeys_;
     FakeKeychain keychain_;
+    FakeMedia media_;
     FakePanels panels_;
     FakePasteboard pasteboard_;
     FakeSession session_;

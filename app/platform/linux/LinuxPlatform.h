@@ -16,6 +16,7 @@ public:
     Biometrics& biometrics() override;
     HotKeyCenter& hotKeys() override;
     Keychain& keychain() override;
+    Media& media() override;
     Panels& panels() override;
     Pasteboard& pasteboard() override;
     Scheduler& scheduler() override;
