@@ -1,0 +1,84 @@
+#include "core/support/Files.h"
+#include "tests/support/FailingFileSystem.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace wrenly {
+namespace {
+
+using namespace testing;
+using Disk = FailingFileSystem;
+
+class FilesTest : public Test {
+protected:
+    TemporaryFolder folder;
+    Path file = folder / "letter.txt";
+};
+
+TEST_F(FilesTest, AFailedWriteNamesTheFileAndLeavesOnlyTheOldOne) {
+    putFile(file, "old");
+    Disk disk;
+    for (const auto operation : {Disk::creating, Disk::writing, Disk::syncing, Disk::closing, Disk::renaming}) {
+        disk.fail(operation, {}, ENOSPC);
+        EXPECT_THAT([&] { writeAtomically(file, asBytes("new")); },
+                    ThrowsMessage<FileError>(EndsWith(" “letter.txt”: No space left on device.")));
+        EXPECT_THAT(filesUnder(folder.path()), ElementsAre(Pair("letter.txt", "old"))) << operation;
+    }
+}
+
+TEST_F(FilesTest, ShortAndInterruptedTransfersAreCarriedOn) {
+    const Bytes bytes = patternBytes(100);
+    Disk disk;
+    disk.limitTransfers(7);
+    disk.setRule([](const Disk::Call& call) {
+        return (call.operation == Disk::reading || call.operation == Disk::writing) && call.number % 2 ? EINTR : 0;
+    });
+    writeAtomically(file, bytes);
+    EXPECT_EQ(readFile(file), bytes);
+
+    Bytes tail(50);
+    ASSERT_EQ(File::openForReading(file).readAt(70, tail), 30U);
+    EXPECT_EQ(tail[29], bytes[99]);
+}
+
+TEST_F(FilesTest, WritesWhereTheFileSystemCannotSync) {
+    Disk disk;
+    disk.fail(Disk::syncing, {}, EINVAL);
+    writeAtomically(file, asBytes("new"));
+    EXPECT_EQ(contentsOf(file), "new");
+}
+
+TEST_F(FilesTest, ReadsOnlyRegularFiles) {
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    for (const Path& path : {file, folder.path(), Path("/dev/zero")}) {
+        EXPECT_THAT([&] { readFile(path); }, Throws<FileError>(Property(&FileError::isMissing, false)));
+        EXPECT_THROW(File::openForReading(path), FileError);
+    }
+    EXPECT_THAT([&] { readFile(folder / "none"); }, Throws<FileError>(Property(&FileError::isMissing, true)));
+}
+
+TEST_F(FilesTest, NewFilesArePrivateAndFollowNoPlantedLink) {
+    putFile(folder / "victim", "mine");
+    std::filesystem::create_symlink(folder / "victim", folder / ".temporary");
+    PendingFile pending(file, folder / ".temporary");
+    pending.write(asBytes("new"));
+    pending.commit();
+
+    EXPECT_THAT(filesUnder(folder.path()), ElementsAre(Pair("letter.txt", "new"), Pair("victim", "mine")));
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0600));
+}
+
+TEST_F(FilesTest, OnlyCreateFoldersMakesParents) {
+    EXPECT_THROW(createFolder(folder / "a/b"), FileError);
+    createFolders(folder / "a/b/");
+    createFolder(folder / "a/b");
+    EXPECT_THAT(listFolder(folder / "a"), ElementsAre("b"));
+
+    putFile(file, "");
+    EXPECT_THROW(createFolders(file / "below"), FileError);
+}
+
+} // namespace
+} // namespace wrenly

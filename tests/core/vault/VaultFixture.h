@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/vault/ItemKind.h"
+#include "tests/support/FailingFileSystem.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/VaultMatchers.h"
+
+namespace wrenly {
+
+/// A new vault, with ways to reach its files behind its back.
+class VaultFixture : public testing::Test {
+protected:
+    Path fileOf(const ItemKind& kind, const Uuid& id) const { return at / kind.subfolder / kind.fileName(id); }
+
+    /// Stores a record that opens, whatever it holds.
+    void plant(const ItemKind& kind, const Uuid& id, std::string_view plain) const {
+        putFile(fileOf(kind, id), asText(sealRecord(asBytes(plain), vault->exportKey(), kind.associatedData(id))));
+    }
+
+    void editHeader(std::string_view from, std::string_view to) const {
+        std::string text = contentsOf(at / "vault.json");
+        putFile(at / "vault.json", text.replace(text.find(from), from.size(), to));
+    }
+
+    void openSample(const std::string& name) {
+        at = copyFixture("vaults/" + name, folder / name);
+        vault = Vault::unlock(at, samplePassword);
+    }
+
+    TemporaryFolder folder;
+    Path at = folder / "new/Diary";
+    std::shared_ptr<Vault> vault = createTestVault(at);
+};
+
+} // namespace wrenly

@@ -1,0 +1,32 @@
+#include "tests/core/vault/VaultFixture.h"
+
+namespace wrenly {
+namespace {
+
+using namespace testing;
+using VaultFoldersTest = VaultFixture;
+
+TEST_F(VaultFoldersTest, ListsTheFoldersThatOpen) {
+    EXPECT_THAT(vault->loadFolders(), IsEmpty());
+    const FolderMeta outer = addFolder(*vault, "Same");
+    const FolderMeta inner = addFolder(*vault, "Same", outer.id);
+    std::filesystem::copy(fileOf(items::folder, outer.id), fileOf(items::folder, sampleID(1)));
+    plant(items::folder, sampleID(2), "[]");
+    EXPECT_THAT(vault->loadFolders(), UnorderedElementsAre(outer, inner));
+}
+
+TEST_F(VaultFoldersTest, DeletesOnlyEmptyFolders) {
+    const Uuid outer = addFolder(*vault, "Outer").id;
+    const Uuid inner = addFolder(*vault, "Inner", outer).id;
+    const Uuid note = addNote(*vault, "text", inner).id;
+    for (const Uuid& id : {outer, inner})
+        EXPECT_THAT([&] { vault->deleteFolder(id); }, raises(VaultError::folderNotEmpty));
+
+    vault->deleteNote(note);
+    for (const Uuid& id : {inner, outer, outer})
+        vault->deleteFolder(id);
+    EXPECT_THAT(vault->loadFolders(), IsEmpty());
+}
+
+} // namespace
+} // namespace wrenly

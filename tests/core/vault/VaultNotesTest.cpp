@@ -1,0 +1,120 @@
+#include "tests/core/vault/VaultFixture.h"
+
+namespace wrenly {
+namespace {
+
+using namespace testing;
+using namespace std::string_literals;
+using VaultNotesTest = VaultFixture;
+
+std::string repeated(std::string_view text, int count) {
+    std::string all;
+    while (count-- > 0)
+        all += text;
+    return all;
+}
+
+TEST(NoteTitle, IsTheFirstLineWithContent) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "Untitled"},
+        {" \t\n###\n\u00A0", "Untitled"},
+        {"\n\n  ## Shopping list  \nmilk", "Shopping list"},
+        {"# # x", "# x"},
+        {"#\r#tag line\r\nmore", "tag line"},
+        {"one\u2028two", "one"},
+        {"##\uFE0F\u20E3 key", "#\uFE0F\u20E3 key"},
+        {"a" + repeated(" ", 79) + "b", "a" + repeated(" ", 79)},
+        {repeated("e\u0301", 100), repeated("e\u0301", 80)},
+    };
+    for (const auto& [text, title] : cases)
+        EXPECT_EQ(NoteMeta::titleFrom(text), title) << text;
+}
+
+TEST_F(VaultNotesTest, KeepsATextByteForByteWithARevisionForEachWriting) {
+    const Uuid id = Uuid::random();
+    EXPECT_EQ(vault->currentRevision(id), std::nullopt);
+    for (const std::string& text : {""s, "\uFEFFe\u0301\r\n\0end"s}) {
+        const NoteRevision first = vault->writeNote(id, text);
+        const NoteRevision second = vault->writeNote(id, text);
+        EXPECT_NE(first, second);
+        EXPECT_EQ(vault->currentRevision(id), second);
+        EXPECT_EQ(vault->readNote(id).revision, second);
+        EXPECT_EQ(vault->readNote(id).body, text);
+    }
+}
+
+TEST_F(VaultNotesTest, RefusesATextThatIsNotUtf8OrBelongsToAnotherNote) {
+    const NoteMeta note = addNote(*vault, "text");
+    EXPECT_THAT([&] { vault->writeNote(note.id, "\xFF"); }, raises(VaultError::corrupted));
+    EXPECT_EQ(vault->readBody(note.id), "text");
+
+    const Uuid other = Uuid::random();
+    std::filesystem::copy(fileOf(items::noteBody, note.id), fileOf(items::noteBody, other));
+    EXPECT_THAT([&] { vault->readNote(other); }, raises(VaultError::authenticationFailed));
+    plant(items::noteBody, other, "\xFF");
+    EXPECT_THAT([&] { vault->readNote(other); }, raises(VaultError::corrupted));
+}
+
+TEST_F(VaultNotesTest, ListsTheNotesThatHaveATextAndDeletesNothing) {
+    const NoteMeta sound = addNote(*vault, "sound");
+    const NoteMeta damagedText = addNote(*vault, "damaged text");
+    const NoteMeta allDamaged = addNote(*vault, "all damaged");
+    putFile(fileOf(items::noteBody, damagedText.id), "?");
+    putFile(fileOf(items::noteBody, allDamaged.id), "?");
+    putFile(fileOf(items::noteMeta, allDamaged.id), "?");
+
+    const Uuid noText = addNote(*vault, "no text").id;
+    std::filesystem::remove(fileOf(items::noteBody, noText));
+    for (const auto& name :
+         {"." + noText.lower() + ".wrn", noText.lower() + ".WRN", sound.id.upper() + ".wrn", "x.wrn"s})
+        putFile(at / "notes" / name, "?");
+
+    const auto before = filesUnder(at);
+    EXPECT_THAT(vault->loadNotes(), UnorderedElementsAre(sound, damagedText));
+    EXPECT_EQ(filesUnder(at), before);
+}
+
+TEST_F(VaultNotesTest, RebuildsMetadataThatIsMissingOrDamaged) {
+    const Uuid id = addNote(*vault, "# Title\ntext", sampleID(1)).id;
+    const std::function<void()> damages[] = {
+        [&] { std::filesystem::remove(fileOf(items::noteMeta, id)); },
+        [&] { putFile(fileOf(items::noteMeta, id), "?"); },
+        [&] { plant(items::noteMeta, id, R"({"title":"Old"})"); },
+    };
+    const auto isRebuilt = FieldsAre(id, "Title", false, _, _, Eq(std::nullopt));
+    for (const auto& damage : damages) {
+        damage();
+        EXPECT_THAT(vault->loadNotes(), ElementsAre(isRebuilt));
+        EXPECT_THAT(vault->readMeta(id), isRebuilt);
+    }
+
+    damages[0]();
+    FailingFileSystem disk;
+    disk.failWrites();
+    EXPECT_THAT(vault->loadNotes(), ElementsAre(isRebuilt));
+}
+
+TEST_F(VaultNotesTest, KeepsMetadataThatMerelyCannotBeRead) {
+    const NoteMeta note = addNote(*vault, "Title", sampleID(1));
+    FailingFileSystem disk;
+    disk.fail(FailingFileSystem::reading, ".meta");
+    EXPECT_THAT(vault->loadNotes(), ElementsAre(Field(&NoteMeta::title, "Title")));
+    disk.heal();
+    EXPECT_THAT(vault->loadNotes(), ElementsAre(note));
+}
+
+TEST_F(VaultNotesTest, DeletesTheMetadataOnlyAfterTheText) {
+    const NoteMeta note = addNote(*vault, "text", sampleID(1));
+    FailingFileSystem disk;
+    disk.fail(FailingFileSystem::removing, ".wrn");
+    EXPECT_THROW(vault->deleteNote(note.id), FileError);
+    EXPECT_THAT(vault->loadNotes(), ElementsAre(note));
+
+    disk.heal();
+    vault->deleteNote(note.id);
+    vault->deleteNote(note.id);
+    EXPECT_TRUE(std::filesystem::is_empty(at / "notes"));
+}
+
+} // namespace
+} // namespace wrenly

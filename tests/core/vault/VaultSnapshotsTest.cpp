@@ -1,0 +1,38 @@
+#include "tests/core/vault/VaultFixture.h"
+
+namespace wrenly {
+namespace {
+
+using VaultSnapshotsTest = VaultFixture;
+
+TEST_F(VaultSnapshotsTest, ReportsEachKindOfChange) {
+    const Uuid touched = addNote(*vault, "touched").id;
+    const Uuid grown = addNote(*vault, "grown").id;
+    const Uuid deleted = addNote(*vault, "deleted").id;
+    const Uuid lostMeta = addNote(*vault, "lost its metadata").id;
+    const Uuid oldFolder = addFolder(*vault, "Old").id;
+    const VaultSnapshot before = vault->snapshot();
+    EXPECT_TRUE(Vault::changes(before, vault->snapshot()).isEmpty());
+
+    const Path sameSize = fileOf(items::noteMeta, touched);
+    last_write_time(sameSize, last_write_time(sameSize) + std::chrono::milliseconds(10));
+    const Path sameTime = fileOf(items::noteBody, grown);
+    const auto time = last_write_time(sameTime);
+    vault->writeNote(grown, "grown longer");
+    last_write_time(sameTime, time);
+    vault->deleteNote(deleted);
+    vault->deleteFolder(oldFolder);
+    std::filesystem::remove(fileOf(items::noteMeta, lostMeta));
+    const Uuid added = addNote(*vault, "added").id;
+    const Uuid newFolder = addFolder(*vault, "New").id;
+    putFile(at / "notes" / items::folder.fileName(sampleID(1)), "in the wrong place");
+
+    EXPECT_EQ(Vault::changes(before, vault->snapshot()), (VaultChanges{.changedMeta = {touched, added},
+                                                                       .changedBodies = {grown, added},
+                                                                       .removed = {deleted},
+                                                                       .changedFolders = {newFolder},
+                                                                       .removedFolders = {oldFolder}}));
+}
+
+} // namespace
+} // namespace wrenly

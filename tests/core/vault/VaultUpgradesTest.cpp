@@ -1,0 +1,69 @@
+#include "tests/core/vault/VaultFixture.h"
+
+namespace wrenly {
+namespace {
+
+using namespace testing;
+
+class VaultUpgradesTest : public VaultFixture {
+protected:
+    void expectRefusal(const std::string& detail) {
+        const auto before = filesUnder(at);
+        EXPECT_THAT([&] { vault->migrateIfNeeded(); },
+                    ThrowsMessage<VaultError>("The vault couldn't be upgraded, so it was left untouched. " + detail));
+        EXPECT_EQ(filesUnder(at), before);
+    }
+};
+
+TEST_F(VaultUpgradesTest, GivesEachVersion1NoteItsOwnMetadata) {
+    openSample("version-1");
+    const std::string original = contentsOf(at / "vault.json");
+    const Path unlisted = fileOf(items::noteBody, sampleID(12));
+    last_write_time(unlisted, std::chrono::file_clock::from_sys(sampleDate + std::chrono::days(1)));
+
+    EXPECT_TRUE(vault->migrateIfNeeded());
+    const Date written = sampleDate + std::chrono::days(1);
+    EXPECT_THAT(vault->loadNotes(),
+                UnorderedElementsAre(NoteMeta{sampleID(11), "From the list", true, sampleDate, sampleDate, {}},
+                                     NoteMeta{sampleID(12), "Not listed", false, written, written, {}}));
+    EXPECT_THAT(listFolder(at / "notes"), SizeIs(4));
+    EXPECT_THAT(listFolder(at), UnorderedElementsAre("index.wrn", "notes", "vault.json", "vault.v1.json",
+                                                     "vault.v2.json", "vault.v3.json"));
+    EXPECT_EQ(contentsOf(at / "vault.v1.json"), original);
+    EXPECT_THAT(contentsOf(at / "vault.v3.json"), HasSubstr("\"version\": 3"));
+    EXPECT_EQ(Vault::readHeader(at).version, 4);
+    EXPECT_EQ(Vault::readHeader(at).storage, VaultStorage::local);
+    EXPECT_FALSE(vault->migrateIfNeeded());
+}
+
+TEST_F(VaultUpgradesTest, RunsOnlyTheMissingStepsAndKeepsEarlierBackups) {
+    editHeader("\"version\": 4", "\"version\": 2");
+    putFile(at / "vault.v2.json", "earlier");
+    EXPECT_TRUE(Vault::unlock(at, testPassword)->migrateIfNeeded());
+    EXPECT_THAT(filesUnder(at), ElementsAre(Key("vault.json"), Pair("vault.v2.json", "earlier"), Key("vault.v3.json")));
+}
+
+TEST_F(VaultUpgradesTest, NeedsNoNoteList) {
+    openSample("version-1");
+    std::filesystem::remove(at / "index.wrn");
+    EXPECT_TRUE(vault->migrateIfNeeded());
+    EXPECT_EQ(vault->readMeta(sampleID(11)).title, "listed body");
+}
+
+TEST_F(VaultUpgradesTest, WritesNothingUnlessEverythingCanBeRead) {
+    openSample("version-1");
+    FailingFileSystem disk;
+    disk.fail(FailingFileSystem::reading, "index.wrn");
+    expectRefusal("The note list (index.wrn) couldn't be read.");
+    disk.fail(FailingFileSystem::listing, "notes");
+    expectRefusal("Couldn't read “notes”: Input/output error.");
+    disk.heal();
+
+    plant(items::noteBody, sampleID(11), "\xFF");
+    expectRefusal("Note ABCDEF00-0000-4000-8000-000000000011 couldn't be decrypted.");
+    putFile(at / "index.wrn", "?");
+    expectRefusal("The note list (index.wrn) couldn't be read.");
+}
+
+} // namespace
+} // namespace wrenly
