@@ -324,6 +324,11 @@ private:
     void chooseVault(const std::optional<Uuid>& id);
     void createCapturedNote(const QuickCapture& capture);
 
+    // AppModelSettings.cpp
+
+    /// Writing any part of the header also takes over what other machines have changed in it.
+    void headerWasWritten();
+
     // AppModelPolling.cpp
 
     /// The first poll reads whatever differs from `seen`.

@@ -27,7 +27,9 @@ void AppModel::changePassword(const QString& current, const QString& newPassword
     };
     platform_.scheduler().run(this, change, [this, done = std::move(done)](Outcome<> outcome) {
         // The vault may have locked in the meantime, and the locked screen would go on showing the old hint.
-        if (!vault_)
+        if (vault_)
+            headerWasWritten();
+        else
             refreshHint();
         done(std::move(outcome));
     });
@@ -37,10 +39,8 @@ void AppModel::setShared(bool shared) {
     if (!vault_)
         return;
     const Update update(*this);
-    if (attempt({}, [&] { vault_->setStorage(shared ? VaultStorage::shared : VaultStorage::local); }))
-        startPolling({});
-    // Also after a failure, so that the switch springs back.
-    announce(&AppModel::vaultSettingsDidChange);
+    attempt({}, [&] { vault_->setStorage(shared ? VaultStorage::shared : VaultStorage::local); });
+    headerWasWritten();
 }
 
 void AppModel::setStripMetadata(bool strip) {
@@ -48,6 +48,13 @@ void AppModel::setStripMetadata(bool strip) {
         return;
     const Update update(*this);
     attempt({}, [&] { vault_->setStripMetadata(strip); });
+    headerWasWritten();
+}
+
+void AppModel::headerWasWritten() {
+    if (isSharedVault() != (pollTimer_ != nullptr))
+        startPolling({});
+    // Also after a failure, so that a switch springs back.
     announce(&AppModel::vaultSettingsDidChange);
 }
 

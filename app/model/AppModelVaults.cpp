@@ -196,7 +196,9 @@ void AppModel::publishVault(LoadedVault loaded, const Uuid& entry) {
     startPolling(std::move(loaded.snapshot));
     saveSealedEdits();
     publishInboxKey();
-    cleanAttachmentsIfDue();
+    // The clean-up sees only the links that are on disk.
+    if (!hasUnsavedEdits())
+        cleanAttachmentsIfDue();
 
     if (const auto capture = pendingCapture_) {
         clearPendingCapture();

@@ -1,0 +1,138 @@
+#include "tests/support/FailingFileSystem.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/ModelFixture.h"
+
+namespace wrenly {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using AppModelNotesTest = ModelFixture;
+
+TEST_F(AppModelNotesTest, OpensTextInThePreviewAndNothingInTheEditor) {
+    const Uuid empty = writeElsewhere("").id;
+    const Uuid marked = writeElsewhere("\uFEFFa\r\nb\u00A0").id;
+    model.lock();
+    unlock();
+
+    model.select(SidebarItem::note(marked));
+    EXPECT_TRUE(model.showPreview());
+    type("!");
+    model.select(SidebarItem::pinned(marked));
+    EXPECT_EQ(model.sidebarSelection(), SidebarItem::pinned(marked));
+    EXPECT_TRUE(model.hasUnsavedText());
+
+    model.openNote(empty);
+    EXPECT_FALSE(model.showPreview());
+    EXPECT_EQ(disk->readNote(marked).body, "\uFEFFa\r\nb\u00A0!");
+}
+
+TEST_F(AppModelNotesTest, ANoteThatCannotBeReadStaysClosed) {
+    const Uuid damaged = makeNote("Damaged");
+    makeNote("Sound");
+    putFile(vaultFolder / "notes" / (damaged.lower() + ".wrn"), "rubbish");
+
+    model.select(SidebarItem::note(damaged));
+
+    EXPECT_TRUE(error().startsWith("Couldn't open the note: "));
+    EXPECT_FALSE(model.selectedID() || model.sidebarSelection());
+}
+
+TEST_F(AppModelNotesTest, ANewNoteIsMadeVisible) {
+    const Uuid outer = makeFolder("Outer");
+    const Uuid inner = makeFolder("Inner", outer);
+    model.setCollapsed(outer, true);
+    model.setSearchText("something else");
+
+    const Uuid note = makeNote("# Plan\nmore", model.currentFolderID());
+
+    EXPECT_EQ(disk->readMeta(note).title, "Plan");
+    EXPECT_EQ(disk->readMeta(note).folder, inner);
+    EXPECT_EQ(model.currentFolderID(), inner);
+    EXPECT_EQ(model.sidebarSelection(), SidebarItem::note(note));
+    EXPECT_EQ(model.searchText(), "");
+    EXPECT_THAT(model.collapsedFolders(), IsEmpty());
+}
+
+TEST_F(AppModelNotesTest, DiscardsANoteLeftBlankUnlessItWasWrittenElsewhere) {
+    makeNote("");
+    type(" \n\t");
+    model.select(std::nullopt);
+    EXPECT_THAT(disk->loadNotes(), IsEmpty());
+    EXPECT_THAT(model.notes(), IsEmpty());
+
+    const Uuid note = makeNote("");
+    writeElsewhere("Theirs", note);
+    model.select(std::nullopt);
+    EXPECT_EQ(disk->readNote(note).body, "Theirs");
+}
+
+TEST_F(AppModelNotesTest, ListsPinnedNotesFirstThenTheNewestAndKeepsTies) {
+    const Uuid old = makeNote("Old");
+    advance(1s);
+    makeNote("Tie 1");
+    makeNote("Tie 2");
+    EXPECT_THAT(titles(), ElementsAre("Tie 1", "Tie 2", "Old"));
+
+    model.togglePin(old);
+    EXPECT_THAT(titles(), ElementsAre("Old", "Tie 1", "Tie 2"));
+    EXPECT_TRUE(disk->readMeta(old).pinned);
+
+    model.togglePin();
+    model.select(SidebarItem::pinned(old));
+    model.togglePin();
+    EXPECT_THAT(titles(), ElementsAre("Tie 2", "Tie 1", "Old"));
+    EXPECT_EQ(model.sidebarSelection(), SidebarItem::note(old));
+}
+
+TEST_F(AppModelNotesTest, APinThatCannotBeStoredIsNotShown) {
+    makeNote("Note");
+    FailingFileSystem files;
+    files.failWrites();
+
+    model.togglePin();
+
+    EXPECT_FALSE(model.selectedNote()->pinned);
+    EXPECT_TRUE(error().startsWith("Couldn't save: "));
+}
+
+TEST_F(AppModelNotesTest, DeletingTheOpenNoteDropsItsEdits) {
+    makeNote("Doomed");
+    type(" indeed");
+    model.deleteNote();
+    advance(1s);
+
+    EXPECT_FALSE(model.selectedID() || model.sidebarSelection());
+    EXPECT_THAT(model.notes(), IsEmpty());
+    EXPECT_THAT(filesUnder(vaultFolder / "notes"), IsEmpty());
+}
+
+TEST_F(AppModelNotesTest, SearchesTitlesAndOnRequestContents) {
+    const auto hitsFor = [&](const QString& query) {
+        model.setSearchText(query);
+        std::vector<std::string> hits;
+        for (const NoteMeta& note : model.filteredNotes())
+            hits.push_back(note.title);
+        return hits;
+    };
+    makeNote("Café\nespresso");
+    const Uuid damaged = makeNote("Damaged\nespresso");
+    makeNote("Open");
+    type("\nunsaved ESPRESSO");
+    putFile(vaultFolder / "notes" / (damaged.lower() + ".wrn"), "rubbish");
+
+    EXPECT_EQ(hitsFor(" \t"), titles());
+    EXPECT_THAT(hitsFor(" CAFÉ "), ElementsAre("Café"));
+    EXPECT_THAT(hitsFor("cafe"), IsEmpty());
+    EXPECT_THAT(hitsFor("Espresso"), IsEmpty());
+    model.setSearchContents(true);
+    EXPECT_THAT(hitsFor("Espresso"), ElementsAre("Café", "Open"));
+    EXPECT_EQ(error(), "");
+    model.setSearchContents(false);
+    EXPECT_THAT(model.contentMatches(), IsEmpty());
+}
+
+} // namespace
+} // namespace wrenly

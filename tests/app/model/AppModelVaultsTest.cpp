@@ -1,0 +1,247 @@
+#include "tests/support/Fixtures.h"
+#include "tests/support/ModelFixture.h"
+
+#include <QSignalSpy>
+
+namespace wrenly {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class AppModelVaultsTest : public LockedModelFixture {
+protected:
+    void answerPrompt(Biometrics::Reply reply) {
+        settle();
+        platform.biometrics().answer(reply);
+        settle();
+    }
+
+    void switchTouchIDOnAndLock() {
+        unlock();
+        model.enableTouchID();
+        answerPrompt(Biometrics::Reply::matched);
+        model.lock();
+    }
+
+    const Path otherFolder = vaultFolder.parent_path() / "Other";
+};
+
+TEST_F(AppModelVaultsTest, UnlocksInTheBackgroundAndOnlyOnce) {
+    writeElsewhere("Groceries");
+    unlock("wrong");
+    EXPECT_EQ(error(), "Wrong master password.");
+    EXPECT_FALSE(model.isBusy());
+
+    platform.scheduler().hold();
+    model.unlock(password);
+    model.unlock(password);
+    EXPECT_TRUE(model.isBusy());
+    EXPECT_EQ(error(), "");
+    EXPECT_EQ(model.vault(), nullptr);
+    EXPECT_EQ(platform.scheduler().heldCount(), 1U);
+
+    platform.scheduler().release();
+    EXPECT_FALSE(model.isBusy());
+    EXPECT_THAT(titles(), ElementsAre("Groceries"));
+}
+
+TEST_F(AppModelVaultsTest, StartsWithTheVaultOpenedLastAndItsHint) {
+    createTestVault(otherFolder);
+    const Uuid other = addVault(otherFolder);
+    EXPECT_EQ(model.hint(), "");
+    EXPECT_EQ(AppModel(platform).hint(), passwordHint);
+
+    unlock(toQString(testPassword));
+    EXPECT_EQ(AppModel(platform).selectedVaultID(), other);
+
+    std::filesystem::remove_all(otherFolder);
+    EXPECT_EQ(AppModel(platform).hint(), std::nullopt);
+}
+
+TEST_F(AppModelVaultsTest, OpensUnderTheEntryThatTheUnlockBeganWith) {
+    makeVault(otherFolder);
+    platform.scheduler().hold();
+    model.unlock(password);
+    const Uuid other = addVault(otherFolder);
+    platform.scheduler().release();
+
+    EXPECT_EQ(model.vault()->url(), vaultFolder);
+    EXPECT_EQ(model.selectedVaultID(), entryID);
+    EXPECT_EQ(model.registry().lastID(), entryID);
+    EXPECT_TRUE(platform.defaults().values.contains("inboxKey." + toQString(entryID)));
+    EXPECT_FALSE(platform.defaults().values.contains("inboxKey." + toQString(other)));
+}
+
+TEST_F(AppModelVaultsTest, AVaultRemovedDuringItsUnlockStaysLocked) {
+    platform.scheduler().hold();
+    model.unlock(password);
+    model.removeVault(entryID);
+    platform.scheduler().release();
+
+    EXPECT_EQ(model.vault(), nullptr);
+    EXPECT_FALSE(model.isBusy());
+    EXPECT_EQ(model.selectedVaultID(), std::nullopt);
+    EXPECT_TRUE(Vault::exists(vaultFolder));
+}
+
+TEST_F(AppModelVaultsTest, AddsOnlyFoldersThatHoldAVault) {
+    model.addExistingVault();
+    platform.panels().confirm({vaultFolder.parent_path()});
+    EXPECT_EQ(error(), "This folder doesn't contain a WrenlyNotes vault.");
+
+    EXPECT_EQ(addVault(vaultFolder), entryID);
+    EXPECT_EQ(error(), "");
+    model.renameVault(entryID, " \n");
+    EXPECT_EQ(model.selectedVault()->name, "Notes");
+    model.renameVault(entryID, " Work\n");
+    EXPECT_THAT(model.registry().entries(), ElementsAre(testing::Field(&VaultEntry::name, "Work")));
+}
+
+TEST_F(AppModelVaultsTest, CreatesRegistersAndOpensAVault) {
+    model.setCreatingVault(true);
+    model.createVault(vaultFolder, "Again", "secret", "", false);
+    settle();
+    EXPECT_EQ(error(), VaultError(VaultError::alreadyExists).what());
+    EXPECT_TRUE(model.isCreatingVault());
+
+    model.createVault(model.registry().defaultVaultsFolder() / "Diary", "My Diary", "secret", "shh", true);
+    settle();
+    ASSERT_TRUE(model.isSharedVault()) << error().toStdString();
+    EXPECT_FALSE(model.isCreatingVault());
+    EXPECT_EQ(model.registry().current()->name, "My Diary");
+    EXPECT_EQ(model.vault()->header().kdf.memLimit, KDFParams::moderate().memLimit);
+}
+
+TEST_F(AppModelVaultsTest, LockingSavesAndForgetsEverything) {
+    unlock();
+    const Uuid folder = makeFolder("Private");
+    const Uuid note = makeNote("Diary", folder);
+    type(" entry");
+    model.setCollapsed(folder, true);
+    model.setSearchContents(true);
+    model.setSearchText("entry");
+    model.chooseAttachments();
+    const std::weak_ptr<Vault> vault = model.vault();
+
+    emit platform.session().userDidLeave(SessionMonitor::Absence::screenLock);
+
+    EXPECT_EQ(disk->readNote(note).body, "Diary entry");
+    EXPECT_TRUE(vault.expired());
+    EXPECT_THAT(model.notes(), IsEmpty());
+    EXPECT_THAT(model.folders(), IsEmpty());
+    EXPECT_THAT(model.tree().folders(), IsEmpty());
+    EXPECT_THAT(model.tree().notesIn(std::nullopt), IsEmpty());
+    EXPECT_THAT(model.collapsedFolders(), IsEmpty());
+    EXPECT_THAT(model.contentMatches(), IsEmpty());
+    EXPECT_EQ(model.editorText() + model.searchText(), "");
+    EXPECT_FALSE(model.selectedID() || model.sidebarSelection() || platform.panels().shown);
+}
+
+TEST_F(AppModelVaultsTest, HandlersSeeAFinishedChangeAndMayLock) {
+    unlock();
+    const Uuid first = makeNote("First");
+    makeNote("Second");
+    type("!");
+    const QSignalSpy locked(&model, &AppModel::vaultDidChange);
+    QObject::connect(&model, &AppModel::treeDidChange, [&] {
+        if (!model.vault())
+            return;
+        EXPECT_EQ(model.selectedID(), first);
+        EXPECT_EQ(model.editorText(), "First");
+        model.lock();
+        EXPECT_EQ(locked.size(), 1);
+    });
+
+    model.openNote(first);
+
+    EXPECT_EQ(locked.size(), 1);
+    EXPECT_FALSE(model.selectedID() || model.sidebarSelection() || model.showPreview());
+}
+
+TEST_F(AppModelVaultsTest, ACaptureWaitsForTheUnlock) {
+    platform.pasteboard().setText(" \n");
+    model.quickCapture(true);
+    EXPECT_EQ(error(), "The clipboard has no text to make a note from.");
+    EXPECT_FALSE(model.pendingCapture());
+
+    platform.pasteboard().setText(" Call Ada\n");
+    model.setCreatingVault(true);
+    model.quickCapture(true);
+    EXPECT_FALSE(model.isCreatingVault());
+    unlock("wrong");
+    unlock();
+    EXPECT_FALSE(model.pendingCapture());
+    EXPECT_TRUE(model.canFormat());
+    EXPECT_EQ(disk->readNote(*model.selectedID()).body, " Call Ada\n");
+
+    model.quickCapture(false);
+    EXPECT_EQ(model.selectedNote()->title, "Untitled");
+}
+
+TEST_F(AppModelVaultsTest, TouchIDOpensTheVaultItWasSwitchedOnFor) {
+    switchTouchIDOnAndLock();
+    EXPECT_TRUE(model.touchIDEnabled());
+
+    model.unlockWithTouchID();
+    answerPrompt(Biometrics::Reply::cancelled);
+    EXPECT_FALSE(model.vault() || model.isBusy() || model.errorMessage());
+
+    makeVault(otherFolder);
+    addVault(otherFolder);
+    model.unlockWithTouchID();
+    answerPrompt(Biometrics::Reply::matched);
+    EXPECT_EQ(error(), VaultError(VaultError::wrongKey).what());
+
+    model.selectVault(entryID);
+    model.unlockWithTouchID();
+    answerPrompt(Biometrics::Reply::matched);
+    EXPECT_NE(model.vault(), nullptr);
+
+    model.disableTouchID();
+    settle();
+    EXPECT_THAT(platform.keychain().items, IsEmpty());
+    EXPECT_FALSE(model.touchIDEnabled() || AppModel(platform).touchIDEnabled());
+}
+
+TEST_F(AppModelVaultsTest, OffersTouchIDWithoutPestering) {
+    const auto promptsAfter = [&](std::chrono::milliseconds time) {
+        advance(time);
+        model.autoPromptTouchID();
+        settle();
+        const bool prompted = platform.biometrics().isPrompting();
+        platform.biometrics().cancel();
+        settle();
+        return prompted;
+    };
+    switchTouchIDOnAndLock();
+
+    EXPECT_FALSE(promptsAfter(2s));
+    EXPECT_TRUE(promptsAfter(1ms));
+    EXPECT_FALSE(promptsAfter(30s));
+    EXPECT_TRUE(promptsAfter(1ms));
+    platform.session().setApplicationActive(false);
+    EXPECT_FALSE(promptsAfter(1min));
+}
+
+TEST_F(AppModelVaultsTest, APasswordChangeOutlastsALock) {
+    unlock();
+    std::optional<Outcome<>> outcome;
+    const auto keep = [&](Outcome<> result) { outcome = std::move(result); };
+    model.changePassword("wrong", "new", "fresh", keep);
+    settle();
+    EXPECT_EQ(outcome.value().errorMessage(), "Wrong master password.");
+
+    platform.scheduler().hold();
+    model.changePassword(password, "new", "fresh", keep);
+    model.lock();
+    platform.scheduler().release();
+
+    EXPECT_TRUE(outcome.value());
+    EXPECT_EQ(model.hint(), "fresh");
+    EXPECT_NO_THROW(Vault::unlock(vaultFolder, "new"));
+}
+
+} // namespace
+} // namespace wrenly
