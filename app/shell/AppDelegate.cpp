@@ -2,6 +2,8 @@
 
 #include "app/model/AppModel.h"
 #include "app/model/GlobalHotKeys.h"
+#include "app/platform/Platform.h"
+#include "app/shell/FingerprintPrompt.h"
 #include "app/widgets/Appearance.h"
 
 #include <QApplication>
@@ -9,7 +11,7 @@
 namespace wrenly {
 
 AppDelegate::AppDelegate(AppModel& model, GlobalHotKeys& hotKeys)
-    : model_(model), hotKeys_(hotKeys), services_(model), mainWindow_(model, hotKeys) {}
+    : model_(model), hotKeys_(hotKeys), services_(model), mainWindow_(model, hotKeys), menuBarExtra_(model, hotKeys) {}
 
 AppDelegate::~AppDelegate() {
     hotKeys_.onPress = nullptr;
@@ -23,6 +25,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     };
     hotKeys_.registerAll();
     model_.installPasteMonitor();
+    FingerprintPrompt::install(model_.platform().biometrics(), this);
 
     QApplication::setQuitOnLastWindowClosed(false);
     connect(&mainWindow_, &MainWindow::willClose, this, &AppDelegate::mainWindowWillClose);

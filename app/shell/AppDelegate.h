@@ -2,12 +2,13 @@
 
 #include "app/model/ServicesProvider.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/MenuBarExtra.h"
 
 namespace wrenly {
 
 class GlobalHotKeys;
 
-/// Owns the main window, and does at launch, on closing that window and on quitting what no view can.
+/// Owns the main window and the tray icon, and does at launch, on closing that window and on quitting what no view can.
 class AppDelegate : public QObject {
     Q_OBJECT
 
@@ -29,6 +30,7 @@ private:
     GlobalHotKeys& hotKeys_;
     ServicesProvider services_;
     MainWindow mainWindow_;
+    MenuBarExtra menuBarExtra_;
 };
 
 } // namespace wrenly

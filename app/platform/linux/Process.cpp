@@ -55,6 +55,10 @@ TerminationWatcher::TerminationWatcher(std::function<void()> prepare) : prepare_
     }
 
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { prepare_(); });
+    connect(qGuiApp, &QGuiApplication::saveStateRequest, this, [](QSessionManager& manager) {
+        // Qt would have the next login pass an option that the command line does not know.
+        manager.setRestartCommand({QCoreApplication::applicationFilePath()});
+    });
 
     // Qt calls exit() when the display goes away. Registered once the launch is over, the handler runs before the
     // launch's static objects are destroyed.
