@@ -32,11 +32,28 @@ int indentOf(std::string_view line) {
     return static_cast<int>(std::min<std::size_t>(width / 2, std::numeric_limits<int>::max()));
 }
 
+/// Whether the ASCII byte at `position`, which is not the first, is a whole character. Only the code points on either
+/// side of it have a say.
+bool standsAlone(std::string_view text, std::size_t position) {
+    const auto continues = [&](std::size_t at) { return at < text.size() && (text[at] & 0xC0) == 0x80; };
+    std::size_t start = position - 1;
+    while (start > 0 && continues(start))
+        --start;
+    std::size_t end = position + 2;
+    while (continues(end))
+        ++end;
+    return std::ranges::any_of(unicode::characters(text.substr(start, end - start)), [&](std::string_view character) {
+        return character.data() == &text[position] && character.size() == 1;
+    });
+}
+
 bool isLinkLabel(std::string_view text) {
-    if (!text.starts_with('[') || !text.ends_with(']'))
+    if (!hasMarker(text, "["))
         return false;
-    const auto characters = unicode::characters(text);
-    return characters.front() == "[" && std::ranges::find(characters, "]") == characters.end() - 1;
+    std::size_t bracket = text.find(']');
+    while (bracket != std::string_view::npos && !standsAlone(text, bracket))
+        bracket = text.find(']', bracket + 1);
+    return bracket == text.size() - 1;
 }
 
 std::optional<Block> attachment(std::string_view text) {

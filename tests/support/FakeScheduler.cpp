@@ -1,5 +1,6 @@
 #include "tests/support/FakeScheduler.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace wrenly {
@@ -90,6 +91,11 @@ void FakeScheduler::releaseOne() {
         held_.pop_front();
     }
     settle();
+}
+
+void FakeScheduler::releaseNewest() {
+    std::rotate(held_.begin(), held_.end() - 1, held_.end());
+    releaseOne();
 }
 
 void FakeScheduler::release() {

@@ -35,6 +35,9 @@ public:
     /// Runs the oldest held task and settles. Tasks that follow from it are held in turn.
     void releaseOne();
 
+    /// The same for the newest, of which there has to be one.
+    void releaseNewest();
+
 private:
     struct Alarm;
     struct Handle;

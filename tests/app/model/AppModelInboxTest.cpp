@@ -1,0 +1,122 @@
+#include "app/model/ServicesProvider.h"
+#include "tests/app/model/AttachmentFixture.h"
+
+#include <QSignalSpy>
+
+namespace wrenly {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Sharing : public AttachmentFixture {
+protected:
+    /// What the sender is told.
+    QString share(const QString& type, const QByteArray& data) {
+        QMimeData pasteboard;
+        pasteboard.setData(type, data);
+        QString answer;
+        ServicesProvider(model).saveToWrenlyNotes(
+            pasteboard, [&](const Outcome<>& saved) { answer += saved ? "saved" : saved.errorMessage(); });
+        settle();
+        return answer;
+    }
+
+    QString shareFiles(const std::vector<Path>& files) {
+        QByteArray list;
+        for (const Path& path : files)
+            list += QUrl::fromLocalFile(pathToQString(path)).toEncoded() + "\r\n";
+        return share("text/uri-list", list);
+    }
+};
+
+TEST_F(Sharing, WaitsEncryptedInALockedVaultUntilTheUnlock) {
+    model.lock();
+    const QSignalSpy changes(&model, &AppModel::inboxDidChange);
+    EXPECT_EQ(share("text/plain", "Confidential"), "saved");
+    EXPECT_EQ(shareFiles({file("a.pdf", "Confidential"), vaultFolder}), "saved");
+    EXPECT_EQ(share("image/tiff", picture("tiff", 7)), "saved");
+    EXPECT_EQ(model.pendingInboxCount(), 3);
+    EXPECT_EQ(changes.size(), 3);
+    EXPECT_TRUE(disk->loadNotes().empty());
+    for (const auto& [name, contents] : filesUnder(vaultFolder))
+        EXPECT_EQ(contents.find("Confidential"), std::string::npos) << name;
+
+    unlock();
+    EXPECT_EQ(model.notes().size(), 3U);
+    EXPECT_EQ(model.pendingInboxCount(), 0);
+    EXPECT_EQ(stored("a.pdf").type, "application/pdf");
+    EXPECT_EQ(QImage::fromData(bytesOf(stored("Image.png").id), "png").width(), 7);
+}
+
+TEST_F(Sharing, IntoTheOpenVaultSavesTheEditorAndOpensTheNewNote) {
+    const Uuid note = makeNote("Draft");
+    type(" two");
+    EXPECT_EQ(share("text/uri-list", "https://site.example/a%20b"), "saved");
+
+    EXPECT_EQ(textOnDisk(note), "Draft two");
+    EXPECT_EQ(model.editorText(), "https://site.example/a%20b\n");
+    EXPECT_EQ(model.selectedNote()->folder, Vault::inboxFolderID);
+    EXPECT_EQ(model.folders().at(0).name, "Inbox");
+}
+
+TEST_F(Sharing, NothingUsableIsRefusedWithoutAnAlert) {
+    const QString nothing = "Nothing WrenlyNotes can save was shared.";
+    EXPECT_EQ(share("text/plain", " \n"), nothing);
+    EXPECT_EQ(share("image/tiff", "broken"), nothing);
+    EXPECT_EQ(shareFiles({vaultFolder}), nothing);
+    EXPECT_EQ(error(), "");
+}
+
+TEST_F(Sharing, NeedsAVaultThatWasUnlockedHere) {
+    model.lock();
+    model.removeVault(entryID);
+    EXPECT_EQ(share("text/plain", "a"), "Create a vault first, then share into it.");
+    EXPECT_EQ(model.pendingInboxCount(), 0);
+
+    addVault(vaultFolder);
+    EXPECT_EQ(share("text/plain", "a"),
+              "Unlock “Notes” once with this version, then sharing works even while it's locked.");
+}
+
+TEST_F(Sharing, StopsAtTheFirstFileThatFails) {
+    model.lock();
+    const QString answer = shareFiles({file("a"), "/missing/b", file("c")});
+    EXPECT_TRUE(answer.startsWith("Couldn't save what you shared: "));
+    EXPECT_EQ(error(), answer);
+    EXPECT_EQ(model.pendingInboxCount(), 1);
+}
+
+TEST_F(Sharing, FailsWhereTheVaultHasGone) {
+    const QString failure = QString("Couldn't save what you shared: ") + VaultError(VaultError::notAVault).what();
+    model.lock();
+    std::filesystem::remove_all(vaultFolder);
+    EXPECT_EQ(share("text/plain", "a"), failure);
+
+    // The empty mount point of a drive that is not plugged in.
+    ASSERT_TRUE(std::filesystem::create_directory(vaultFolder));
+    EXPECT_EQ(share("text/plain", "a"), failure);
+    EXPECT_TRUE(std::filesystem::is_empty(vaultFolder));
+}
+
+TEST_F(Sharing, APollTellsOfUnreadableItemsOnlyWhenTheirNumberChanges) {
+    const auto noticeAfterPoll = [&] {
+        model.clearErrorMessage();
+        advance(3s);
+        return error();
+    };
+    const QString notice = " shared item(s) in the inbox couldn't be opened and were left there.";
+    model.setShared(true);
+    putFile(disk->inboxURL() / "a.wri", "noise");
+    EXPECT_EQ(noticeAfterPoll(), '1' + notice);
+    EXPECT_EQ(noticeAfterPoll(), "");
+    putFile(disk->inboxURL() / "b.wri", "noise");
+    EXPECT_EQ(noticeAfterPoll(), '2' + notice);
+
+    model.lock();
+    unlock();
+    EXPECT_EQ(error(), '2' + notice);
+    EXPECT_EQ(noticeAfterPoll(), "");
+}
+
+} // namespace
+} // namespace wrenly
