@@ -1,0 +1,178 @@
+#include "core/attachments/AttachmentReader.h"
+#include "core/attachments/InboxCrypto.h"
+#include "core/attachments/InboxImport.h"
+#include "tests/support/FailingFileSystem.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace wrenly {
+namespace {
+
+using namespace testing;
+
+auto imported(std::size_t notes, int skipped) {
+    return AllOf(Field("notes", &InboxImport::notes, SizeIs(notes)), Field("skipped", &InboxImport::skipped, skipped));
+}
+
+Uuid idOf(const Path& item) {
+    return Uuid::parse(item.stem().string()).value();
+}
+
+struct VaultInboxTest : Test {
+    Path shareText(const Path& into) { return InboxCrypto::write("text", "name", vault->ensureInboxKey(), into); }
+    Path shareFile(ByteView data, std::string_view type = "a/b") {
+        return InboxCrypto::write(data, "file", type, vault->ensureInboxKey(), inbox);
+    }
+    std::vector<Path> waiting() const { return Vault::inboxItems({inbox}); }
+
+    TemporaryFolder folder;
+    std::shared_ptr<Vault> vault = createTestVault(folder / "vault");
+    Path inbox = vault->inboxURL();
+};
+
+TEST_F(VaultInboxTest, ImportsTheSampleVault) {
+    vault = Vault::unlock(copyFixture("vaults/current", folder / "sample"), samplePassword);
+    EXPECT_EQ(asText(vault->ensureInboxKey()), contentsOf(vault->inboxURL() / "keys/3eb008340601f790.pub"));
+
+    const InboxImport result = vault->importInbox();
+    ASSERT_THAT(result, imported(2, 0));
+    EXPECT_EQ(result.notes[0].id, sampleID(31));
+    EXPECT_EQ(vault->readNote(sampleID(31)).body, "Call the plumber\n");
+    EXPECT_EQ(vault->readNote(sampleID(32)).body,
+              "scan.bin\n\n[scan.bin](wrenlynotes:attachment/ABCDEF00-0000-4000-8000-000000000032)\n");
+    EXPECT_EQ(vault->openAttachment(sampleID(32))->readAll(), patternBytes(65'537));
+
+    const NoteMeta note = vault->readMeta(sampleID(31));
+    EXPECT_EQ(note.title, "Call the plumber");
+    EXPECT_EQ(note.created, sampleDate);
+    EXPECT_EQ(note.folder, Uuid::parse("1B0C5E00-0000-4000-8000-000000000001"));
+    EXPECT_EQ(vault->readFolder(Vault::inboxFolderID).name, "Inbox");
+    EXPECT_THAT(Vault::inboxItems({vault->inboxURL()}), IsEmpty());
+}
+
+TEST_F(VaultInboxTest, MakesOneKeyPairAndIgnoresARenamedOne) {
+    const Bytes key = vault->ensureInboxKey();
+    const std::string hexID = toHex(InboxCrypto::keyID(key));
+    const auto files = filesUnder(inbox / "keys");
+    EXPECT_THAT(files, ElementsAre(Key(hexID + ".key"), Pair(hexID + ".pub", asText(key))));
+    EXPECT_EQ(vault->ensureInboxKey(), key);
+    EXPECT_EQ(filesUnder(inbox / "keys"), files);
+
+    shareText(inbox);
+    std::filesystem::rename(inbox / "keys" / (hexID + ".key"), inbox / "keys/0000000000000000.key");
+    EXPECT_THAT(vault->inboxSecrets(), IsEmpty());
+    EXPECT_THAT(vault->importInbox(), imported(0, 0));
+}
+
+TEST_F(VaultInboxTest, HandsOutTheSmallestOfTwoKeysAndOpensItemsForBoth) {
+    const Bytes first = vault->ensureInboxKey();
+    shareText(inbox);
+    std::filesystem::rename(inbox / "keys", folder / "keys");
+    const Bytes second = vault->ensureInboxKey();
+    shareText(inbox);
+    std::filesystem::copy(folder / "keys", inbox / "keys");
+
+    EXPECT_EQ(vault->ensureInboxKey(), InboxCrypto::keyID(first) < InboxCrypto::keyID(second) ? first : second);
+    EXPECT_THAT(vault->importInbox(), imported(2, 0));
+}
+
+TEST_F(VaultInboxTest, MakesNoKeyForAVaultThatHasGone) {
+    std::filesystem::remove_all(vault->url());
+    EXPECT_THROW(vault->ensureInboxKey(), FileError);
+    EXPECT_FALSE(std::filesystem::exists(vault->url()));
+}
+
+TEST_F(VaultInboxTest, LeavesAndCountsWhatItCannotImport) {
+    const Path cut = shareFile(patternBytes(70'000));
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 1);
+    for (const Path& extended : {shareFile(patternBytes(70'000)), shareText(inbox)})
+        putFile(extended, contentsOf(extended) + '!');
+    putFile(inbox / "short.wri", "WRI11234567");
+    putFile(inbox / ".hidden.wri", "not counted");
+    const Bytes foreignKey = InboxCrypto::newKeyPair().publicKey;
+    InboxCrypto::write("counted", "", foreignKey, inbox);
+    InboxCrypto::write("not counted", "", foreignKey, folder / "extra");
+
+    const auto before = filesUnder(folder.path());
+    EXPECT_THAT(vault->importInbox({folder / "extra", folder / "missing"}), imported(0, 5));
+    EXPECT_EQ(filesUnder(folder.path()), before);
+}
+
+TEST_F(VaultInboxTest, AnItemThatComesAgainIsDeletedAndChangesNothing) {
+    const Path item = shareText(folder / "extra");
+    const std::string bytes = contentsOf(item);
+    putFile(inbox / item.filename(), bytes);
+    EXPECT_THAT(vault->importInbox({folder / "extra"}), imported(1, 0));
+    EXPECT_THAT(Vault::inboxItems({inbox, folder / "extra"}), IsEmpty());
+
+    vault->writeNote(idOf(item), "edited");
+    putFile(inbox / item.filename(), bytes);
+    EXPECT_THAT(vault->importInbox(), imported(0, 0));
+    EXPECT_EQ(vault->readNote(idOf(item)).body, "edited");
+    EXPECT_THAT(waiting(), IsEmpty());
+}
+
+TEST_F(VaultInboxTest, StripsPhotosOnlyWhenAskedAndKeepsWhatDoesNotParse) {
+    const Bytes photo = readFile(fixturePath("photos/photo.jpg"));
+    const auto stored = [&](std::string_view type) {
+        const Path item = shareFile(photo, type);
+        vault->importInbox();
+        return vault->openAttachment(idOf(item))->readAll();
+    };
+    EXPECT_EQ(stored("image/jpeg"), photo);
+    vault->setStripMetadata(true);
+    EXPECT_EQ(stored("image/jpeg"), readFile(fixturePath("photos/bare.jpg")));
+    EXPECT_EQ(stored("image/png"), photo);
+}
+
+TEST_F(VaultInboxTest, RemakesTheInboxFolderOnlyWhenItsRecordIsLost) {
+    const auto nameAfterImport = [&](bool readable) {
+        shareText(inbox);
+        FailingFileSystem disk;
+        if (!readable)
+            disk.fail(FailingFileSystem::reading, ".folder");
+        EXPECT_THAT(vault->importInbox(), imported(1, 0));
+        disk.heal();
+        return vault->readFolder(Vault::inboxFolderID).name;
+    };
+    vault->saveFolder({Vault::inboxFolderID, "Renamed", std::nullopt, sampleDate, sampleDate});
+    EXPECT_EQ(nameAfterImport(true), "Renamed");
+    EXPECT_EQ(nameAfterImport(false), "Renamed");
+    putFile(vault->url() / "folders" / (Vault::inboxFolderID.lower() + ".folder"), "damaged");
+    EXPECT_EQ(nameAfterImport(true), "Inbox");
+}
+
+TEST_F(VaultInboxTest, KeepsTheItemUntilAllOfItIsStoredAndThenCarriesOn) {
+    for (const char* extension : {".att", ".attmeta", ".folder", ".wrn", ".meta"}) {
+        SCOPED_TRACE(extension);
+        std::filesystem::remove_all(vault->url() / "folders");
+        const Path item = shareFile(patternBytes(10));
+        FailingFileSystem disk;
+        disk.fail(FailingFileSystem::renaming, extension);
+        EXPECT_THAT(vault->importInbox(), imported(0, 1));
+        EXPECT_THAT(waiting(), ElementsAre(item));
+
+        disk.heal();
+        EXPECT_EQ(vault->importInbox().skipped, 0);
+        EXPECT_THAT(waiting(), IsEmpty());
+        EXPECT_EQ(vault->readMeta(idOf(item)).title, "file");
+        EXPECT_EQ(vault->openAttachment(idOf(item))->readAll(), patternBytes(10));
+    }
+}
+
+TEST_F(VaultInboxTest, ReusesAStoredAttachmentButNotARecordWithoutItsFile) {
+    const Uuid whole = idOf(shareFile(patternBytes(10)));
+    const Uuid half = idOf(shareFile(patternBytes(10)));
+    const AttachmentMeta earlier = vault->addAttachment(patternBytes(10), "file", "a/b", whole, sampleDate);
+    vault->addAttachment(patternBytes(10), "file", "a/b", half, sampleDate);
+    removeFile(vault->url() / "attachments" / (half.lower() + ".att"));
+
+    EXPECT_THAT(vault->importInbox(), imported(2, 0));
+    EXPECT_EQ(vault->attachmentMeta(whole), earlier);
+    EXPECT_EQ(vault->openAttachment(half)->readAll(), patternBytes(10));
+}
+
+} // namespace
+} // namespace wrenly
