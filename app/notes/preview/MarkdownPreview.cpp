@@ -39,6 +39,8 @@ MarkdownPreview::MarkdownPreview(AppModel& model, QWidget* parent) : QTextBrowse
     setFont(textFont(TextStyle::body));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
     setLineWrapMode(FixedPixelWidth);
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
@@ -166,7 +168,9 @@ void MarkdownPreview::paintEvent(QPaintEvent* event) {
 }
 
 void MarkdownPreview::resizeEvent(QResizeEvent* event) {
-    const int width = std::min(viewport()->width(), largestColumnWidth + 2 * PreviewDocument::padding);
+    // The scroll bar's room is always kept free. Otherwise a picture could shrink to fit and grow back without end.
+    const int available = QWidget::width() - verticalScrollBar()->sizeHint().width();
+    const int width = std::min(available, largestColumnWidth + 2 * PreviewDocument::padding);
     if (width != lineWrapColumnOrWidth())
         setLineWrapColumnOrWidth(width);
     QTextBrowser::resizeEvent(event);

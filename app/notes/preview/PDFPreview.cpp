@@ -1,7 +1,6 @@
 #include "app/notes/preview/PDFPreview.h"
 
 #include "app/notes/preview/RoundedCorners.h"
-#include "app/widgets/Layouts.h"
 #include "app/widgets/Theme.h"
 
 #include <QEvent>
@@ -30,13 +29,15 @@ PDFPreview::PDFPreview(const QByteArray& data, QWidget* parent) : QWidget(parent
 
     view_.setFrameShape(QFrame::NoFrame);
     view_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_.setDocumentMargins({10, 10, 10, 10});
-    view_.setPageSpacing(10);
+    view_.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view_.setBackgroundRole(QPalette::Dark);
+    view_.setAutoFillBackground(true);
+    view_.setDocumentMargins({12, 12, 0, 12});
+    view_.setPageSpacing(12);
     view_.setPageMode(QPdfView::PageMode::MultiPage);
     view_.setZoomMode(hasEndlessPage(document_) ? QPdfView::ZoomMode::FitInView : QPdfView::ZoomMode::FitToWidth);
     if (document_.status() == QPdfDocument::Status::Ready)
         view_.setDocument(&document_);
-    verticalStack(0, this)->addWidget(&view_);
     new RoundedCorners(this);
     applyTheme();
 }
@@ -50,9 +51,13 @@ void PDFPreview::changeEvent(QEvent* event) {
         applyTheme();
 }
 
+void PDFPreview::resizeEvent(QResizeEvent*) {
+    view_.setGeometry(rect());
+}
+
 void PDFPreview::applyTheme() {
     QPalette colors;
-    colors.setColor(QPalette::Dark, color(Ink::window));
+    colors.setColor(QPalette::Dark, color(Ink::sidebar));
     view_.setPalette(colors);
 }
 

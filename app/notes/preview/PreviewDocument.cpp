@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace wrenly {
 
@@ -38,16 +39,21 @@ PreviewDocument::PreviewDocument(std::vector<MarkdownBlock> blocks, QObject* par
 }
 
 std::pair<std::size_t, std::size_t> PreviewDocument::rowsIn(const QRectF& area) const {
-    // A point between two rows counts as either, so the search starts one row early.
-    const int top = documentLayout()->hitTest({padding, std::max(area.top(), 0.0)}, Qt::FuzzyHit);
-    const auto hit = static_cast<std::size_t>(std::ranges::lower_bound(rows_, top, {}, &Row::end) - rows_.begin());
-    const std::size_t first = hit > 0 ? hit - 1 : 0;
+    const std::size_t above = countRowsStartingAbove(area.top());
+    return {above > 0 ? above - 1 : 0, countRowsStartingAbove(area.bottom())};
+}
 
-    std::size_t last = first;
-    while (last < rows_.size() &&
-           documentLayout()->blockBoundingRect(findBlock(rows_[last].start)).top() < area.bottom())
-        ++last;
-    return {first, last};
+/// Asking where a row is lays out all before it, so the search works its way down from the top. Qt's own hit test is
+/// wrong while a layout is under way.
+std::size_t PreviewDocument::countRowsStartingAbove(double y) const {
+    const auto startsAbove = [&](const Row& row) {
+        return documentLayout()->blockBoundingRect(findBlock(row.start)).top() < y;
+    };
+    std::size_t limit = 1;
+    while (limit < rows_.size() && startsAbove(rows_[limit]))
+        limit *= 2;
+    const auto candidates = std::span(rows_).first(std::min(limit, rows_.size()));
+    return static_cast<std::size_t>(std::ranges::partition_point(candidates, startsAbove) - candidates.begin());
 }
 
 QRectF PreviewDocument::bounds(const Row& row) const {

@@ -39,6 +39,7 @@ public:
     void drawDecorations(QPainter& painter, const QRectF& area) const;
 
 private:
+    std::size_t countRowsStartingAbove(double y) const;
     void drawDecoration(QPainter& painter, const Row& row) const;
 
     std::vector<Row> rows_;
