@@ -52,6 +52,13 @@ Bytes readStripped(InboxCrypto::Reader& item) {
     return PhotoMetadata::strip(image, item.header().type).value_or(std::move(image));
 }
 
+UuidSet idsOf(const std::vector<NoteMeta>& notes) {
+    UuidSet ids;
+    for (const NoteMeta& note : notes)
+        ids.insert(note.id);
+    return ids;
+}
+
 } // namespace
 
 constinit const Uuid Vault::inboxFolderID{{0x1B, 0x0C, 0x5E, 0, 0, 0, 0x40, 0, 0x80, 0, 0, 0, 0, 0, 0, 1}};
@@ -102,9 +109,8 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
     if (items.empty())
         return {};
 
-    UuidSet known;
-    for (const NoteMeta& note : loadNotes())
-        known.insert(note.id);
+    // Listed only when needed: a file that is not for this vault stays, and brings every poll here.
+    std::optional<UuidSet> known;
     const auto secretOf = [&](const Bytes& id) {
         return secrets.contains(id) ? std::optional(secrets.at(id)) : std::nullopt;
     };
@@ -112,13 +118,18 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
     InboxImport result;
     for (const Path& file : items) {
         const std::optional<Bytes> keyID = InboxCrypto::keyIDOfItem(file);
-        if (keyID && !secrets.contains(*keyID) && !liesIn(file, inboxURL()))
-            continue; // Another vault will come for it.
+        if (!keyID || !secrets.contains(*keyID)) {
+            const bool anotherVaultWillCome = keyID && !liesIn(file, inboxURL());
+            result.skipped += anotherVaultWillCome ? 0 : 1;
+            continue;
+        }
+        if (!known)
+            known = idsOf(loadNotes());
         try {
             InboxCrypto::Reader item(file, secretOf);
-            if (!known.contains(item.header().id)) {
+            if (!known->contains(item.header().id)) {
                 result.notes.push_back(importNote(item));
-                known.insert(item.header().id);
+                known->insert(item.header().id);
             }
             removeFile(file);
         } catch (const std::runtime_error&) {
