@@ -1,0 +1,33 @@
+#include "app/widgets/Popover.h"
+
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace wrenly {
+namespace {
+
+TEST(Popover, StaysOnTheScreenAndOffItsAnchor) {
+    QWidget anchor(nullptr, Qt::FramelessWindowHint);
+    const QRect screen = anchor.screen()->availableGeometry();
+    for (const QPoint place : {screen.topLeft() + QPoint(30, 30), screen.bottomRight() - QPoint(50, 50)}) {
+        for (const Qt::Edge side : {Qt::TopEdge, Qt::RightEdge}) {
+            anchor.setGeometry({place, QSize(20, 20)});
+            anchor.show();
+            auto* content = new QWidget;
+            content->setFixedSize(300, 2 * screen.height());
+
+            Popover* popover = Popover::open(content, &anchor, side);
+
+            EXPECT_TRUE(screen.contains(popover->geometry()));
+            EXPECT_GE(popover->width(), 300);
+            EXPECT_FALSE(popover->geometry().contains(anchor.geometry().center()));
+            QTest::keyClick(popover, Qt::Key_Escape);
+            EXPECT_FALSE(popover->isVisible());
+        }
+    }
+}
+
+} // namespace
+} // namespace wrenly
