@@ -149,16 +149,6 @@ void NoteEditor::reportSelection() {
     model_.setEditorSelection(TextRange{cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()});
 }
 
-bool NoteEditor::event(QEvent* event) {
-    // These keys delete a word here, and the note only where no text is being typed.
-    if (event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::DeleteStartOfWord)) {
-        event->accept();
-        return true;
-    }
-    return QPlainTextEdit::event(event);
-}
-
 void NoteEditor::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
 

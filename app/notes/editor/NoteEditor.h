@@ -15,7 +15,6 @@ public:
     explicit NoteEditor(AppModel& model, QWidget* parent = nullptr);
 
 protected:
-    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
