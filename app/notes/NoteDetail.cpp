@@ -74,9 +74,9 @@ QWidget* NoteDetail::chooseContent() const {
 }
 
 void NoteDetail::refresh() {
-    updatePreview();
     const bool otherNote = std::exchange(shownNote_, model_.selectedID()) != model_.selectedID();
     QWidget* content = chooseContent();
+    preview_->setText(content == preview_ ? model_.editorText() : QString());
     if (content == contents_->currentWidget() && !otherNote)
         return;
 
@@ -88,19 +88,6 @@ void NoteDetail::refresh() {
         content->setFocus();
     else
         emit focusReleased();
-}
-
-void NoteDetail::updatePreview() {
-    const auto show = [this](const QString& text) {
-        if (std::exchange(previewText_, text) != text)
-            preview_->setText(text);
-    };
-
-    // Another note starts afresh, even if it has the same text.
-    if (chooseContent() != preview_ || shownNote_ != model_.selectedID())
-        show({});
-    if (chooseContent() == preview_)
-        show(model_.editorText());
 }
 
 bool NoteDetail::focusEmptyNote() {

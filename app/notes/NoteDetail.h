@@ -38,7 +38,6 @@ private:
     QWidget* makeEditorColumn();
     QWidget* chooseContent() const;
     void refresh();
-    void updatePreview();
     bool acceptFiles(QDropEvent* event) const;
 
     AppModel& model_;
@@ -49,7 +48,6 @@ private:
     NoteEditor* noteEditor_;
     QWidget* editorColumn_;
     std::optional<Uuid> shownNote_;
-    QString previewText_;
 };
 
 } // namespace wrenly

@@ -7,7 +7,6 @@
 #include "app/notes/NotesToolbar.h"
 #include "app/notes/PrivacyBlur.h"
 #include "app/notes/sidebar/Sidebar.h"
-#include "app/platform/Platform.h"
 #include "app/widgets/Commands.h"
 #include "app/widgets/Layouts.h"
 #include "app/widgets/TextField.h"
@@ -51,7 +50,7 @@ QLineEdit* makeSearchField(AppModel& model) {
 NotesView::NotesView(AppModel& model, GlobalHotKeys& hotKeys, QWidget* parent)
     : QWidget(parent), model_(model), dialogs_(new NotesDialogs(model, this)),
       sidebar_(new Sidebar(model, hotKeys, *dialogs_)), detail_(new NoteDetail(model, *dialogs_)),
-      columns_(new QSplitter(this)), blur_(new PrivacyBlur(model.platform().defaults(), columns_)),
+      columns_(new QSplitter(this)), blur_(new PrivacyBlur(model.platform(), columns_)),
       attachProgressOverlay_(new AttachProgressOverlay(model, this)) {
     columns_->setChildrenCollapsible(false);
     columns_->setHandleWidth(1);
@@ -123,7 +122,8 @@ void NotesView::leaveNothingBehind() {
     QDrag::cancel();
 
     // Text that was selected by hand stays on offer to other programs after its widget is gone.
-    if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard->ownsSelection())
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && clipboard->ownsSelection())
         clipboard->clear(QClipboard::Selection);
 }
 

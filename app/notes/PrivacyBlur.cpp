@@ -2,10 +2,12 @@
 
 #include "app/model/DefaultsKeys.h"
 #include "app/notes/Blur.h"
+#include "app/platform/Platform.h"
+#include "app/platform/SessionMonitor.h"
 #include "app/platform/UserDefaults.h"
 #include "app/widgets/Symbol.h"
 
-#include <QGuiApplication>
+#include <QEvent>
 #include <QPainter>
 
 namespace wrenly {
@@ -17,9 +19,9 @@ constexpr auto notice = "Hidden while WrenlyNotes is in the background";
 
 } // namespace
 
-PrivacyBlur::PrivacyBlur(UserDefaults& defaults, QWidget* content)
-    : QWidget(content->parentWidget()), defaults_(defaults), content_(content),
-      inBackground_(QGuiApplication::applicationState() != Qt::ApplicationActive), hidden_(shouldHide()) {
+PrivacyBlur::PrivacyBlur(Platform& platform, QWidget* content)
+    : QWidget(content->parentWidget()), platform_(platform), content_(content),
+      hidden_(shouldHide()) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(notice);
     setOpacity(hidden_ ? 1 : 0);
@@ -35,15 +37,12 @@ PrivacyBlur::PrivacyBlur(UserDefaults& defaults, QWidget* content)
     retake_.setInterval(50);
     connect(&retake_, &QTimer::timeout, this, &PrivacyBlur::takePicture);
 
-    connect(&defaults, &UserDefaults::didChange, this, &PrivacyBlur::follow);
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        inBackground_ = state != Qt::ApplicationActive;
-        follow();
-    });
+    connect(&platform.defaults(), &UserDefaults::didChange, this, &PrivacyBlur::follow);
+    connect(&platform.session(), &SessionMonitor::applicationActiveDidChange, this, &PrivacyBlur::follow);
 }
 
 bool PrivacyBlur::shouldHide() const {
-    return inBackground_ && defaults_.boolean(DefaultsKeys::blurWhenInactive, true);
+    return !platform_.session().isApplicationActive() && platform_.defaults().boolean(DefaultsKeys::blurWhenInactive, true);
 }
 
 void PrivacyBlur::follow() {

@@ -7,7 +7,7 @@
 
 namespace wrenly {
 
-class UserDefaults;
+class Platform;
 
 /// Hides what lies under it while the program is in the background, if the user wants that.
 ///
@@ -17,7 +17,7 @@ class PrivacyBlur : public QWidget {
     Q_OBJECT
 
 public:
-    PrivacyBlur(UserDefaults& defaults, QWidget* content);
+    PrivacyBlur(Platform& platform, QWidget* content);
 
     /// Takes the picture again shortly, if it is on show.
     void contentDidChange();
@@ -33,9 +33,8 @@ private:
     void takePicture();
     void drawHiddenNotice(QPainter& painter) const;
 
-    UserDefaults& defaults_;
+    Platform& platform_;
     QWidget* content_;
-    bool inBackground_;
     bool hidden_;
     double opacity_ = 0;
     QImage picture_;

@@ -110,6 +110,11 @@ void SidebarList::focusInEvent(QFocusEvent* event) {
     showSelection();
 }
 
+QModelIndex SidebarList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex index = QListView::moveCursor(action, modifiers);
+    return rows_->get<SectionHeader>(index) ? rows_->index(index.row() + 1) : index;
+}
+
 void SidebarList::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Left) {
         stepOut();

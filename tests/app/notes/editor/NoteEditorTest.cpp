@@ -1,0 +1,176 @@
+#include "app/notes/FormatCommands.h"
+#include "app/notes/editor/ExactText.h"
+#include "app/notes/editor/NoteEditor.h"
+#include "tests/app/notes/NotesFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+
+#include <random>
+
+namespace wrenly {
+namespace {
+
+/// All that a text document is known to rewrite, beside the characters that stand in for some of it.
+const QString awkward = QStringView(u"\ufeffa\u00a0b\r\nc\rd\u2028e\u2029f\ufdd0\ufdd1\ufffd\u2060\ufffc\t\U0001F426\n\r")
+                            .toString();
+
+class NoteEditorTest : public NotesFixture {
+protected:
+    void edit(const QString& text, TextRange selection) {
+        makeNote(text);
+        editor.setFocus();
+        model.setEditorSelection(selection);
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(&editor, key, modifiers); }
+
+    NoteEditor& editor = child<NoteEditor>();
+};
+
+TEST_F(NoteEditorTest, TypingLeavesAllOtherTextAsItWas) {
+    edit(awkward, {0, 0});
+    QTest::keyClicks(&editor, "<");
+    press(Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&editor, ">");
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(toQString(disk->readNote(*model.selectedID()).body), "<" + awkward + ">\n");
+}
+
+TEST_F(NoteEditorTest, CutPasteAndUndoAreExact) {
+    edit("[" + awkward + "]", {1, awkward.size()});
+    press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(model.editorText(), "[]");
+    EXPECT_EQ(QApplication::clipboard()->text(), awkward);
+
+    editor.undo();
+    EXPECT_EQ(model.editorText(), "[" + awkward + "]");
+
+    QApplication::clipboard()->setText("x\r\ny\u2029");
+    editor.selectAll();
+    editor.paste();
+    EXPECT_EQ(model.editorText(), "x\r\ny\u2029");
+}
+
+TEST_F(NoteEditorTest, AWindowsLineEndActsAsOneCharacter) {
+    const struct {
+        int caret;
+        std::vector<Qt::Key> keys;
+        const char* expected;
+    } cases[] = {
+        {0, {Qt::Key_End, Qt::Key_X}, "ax\r\nb"},
+        {1, {Qt::Key_Right, Qt::Key_X}, "a\r\nxb"},
+        {3, {Qt::Key_Left, Qt::Key_Left, Qt::Key_X}, "xa\r\nb"},
+        {3, {Qt::Key_Backspace}, "ab"},
+        {1, {Qt::Key_Delete}, "ab"},
+        {0, {Qt::Key_End, Qt::Key_Backspace}, "\r\nb"},
+    };
+    for (const auto& [caret, keys, expected] : cases) {
+        edit("a\r\nb", {caret, 0});
+        for (const Qt::Key key : keys)
+            press(key);
+        EXPECT_EQ(model.editorText(), expected);
+    }
+}
+
+TEST_F(NoteEditorTest, TheModelKeepsUpWithAnyRunOfEdits) {
+    edit(awkward, {0, 0});
+    std::mt19937 random(7);
+    const auto position = [&] { return static_cast<int>(random() % (model.editorText().size() + 1)); };
+    const std::function<void()> steps[] = {
+        [&] { press(Qt::Key_A); },
+        [&] { press(Qt::Key_Return); },
+        [&] { press(Qt::Key_Backspace); },
+        [&] { press(Qt::Key_Delete); },
+        [&] { editor.undo(); },
+        [&] { editor.redo(); },
+        [&] { model.applyFormat(static_cast<FormatAction>(random() % 13)); },
+        [&] { model.setEditorSelection(TextRange{position(), static_cast<int>(random() % 4)}); },
+        [&] {
+            QInputMethodEvent composing("ka", {});
+            QInputMethodEvent composed;
+            composed.setCommitString("か");
+            QApplication::sendEvent(&editor, &composing);
+            QApplication::sendEvent(&editor, &composed);
+        },
+    };
+    for (int step = 0; step < 2000; ++step) {
+        steps[random() % std::size(steps)]();
+        ASSERT_EQ(exactText(*editor.document(), 0, exactLength(*editor.document())), model.editorText()) << step;
+    }
+    while (editor.document()->isUndoAvailable())
+        editor.undo();
+    EXPECT_EQ(model.editorText(), awkward);
+}
+
+TEST_F(NoteEditorTest, AFormatCommandIsOneUndoStep) {
+    edit("", {0, 0});
+    QTest::keyClicks(&editor, "say ");
+    button("Bold (⌘B)").click();
+    QTest::keyClicks(&editor, "hi");
+    EXPECT_EQ(model.editorText(), "say **hi**");
+
+    editor.undo();
+    EXPECT_EQ(model.editorText(), "say ****");
+    editor.undo();
+    EXPECT_EQ(model.editorText(), "say ");
+}
+
+TEST_F(NoteEditorTest, UndoOutlastsThePreviewButNeverReachesAnotherNote) {
+    const Uuid twin = makeNote("same");
+    edit("sam", {3, 0});
+    QTest::keyClicks(&editor, "e");
+    model.setShowPreview(true);
+    model.setShowPreview(false);
+    EXPECT_TRUE(editor.document()->isUndoAvailable());
+
+    model.openNote(twin);
+    model.setShowPreview(false);
+    editor.undo();
+    EXPECT_EQ(model.editorText(), "same");
+}
+
+TEST_F(NoteEditorTest, TypingGoesOnInPlaceWhenTheNoteBecomesAConflictCopy) {
+    edit("ad", {1, 0});
+    const Uuid original = *model.selectedID();
+    writeElsewhere("Theirs", original);
+    QTest::keyClicks(&editor, "b");
+    model.save();
+    ASSERT_NE(model.selectedID(), original);
+    QTest::keyClicks(&editor, "c");
+    EXPECT_EQ(model.editorText(), "abcd");
+}
+
+TEST_F(NoteEditorTest, EveryFormatKeyWorksInTheEditorAndNoneInThePreview) {
+    view->addAction((new FormatCommands(model, view.get()))->menuAction());
+    const std::pair<const char*, const char*> cases[] = {
+        {"Ctrl+B", "**word**"},
+        {"Ctrl+I", "_word_"},
+        {"Ctrl+Shift+X", "~~word~~"},
+        {"Ctrl+Alt+C", "`word`"},
+        {"Ctrl+K", "[word]("},
+        {"Ctrl+1", "# word"},
+        {"Ctrl+2", "## word"},
+        {"Ctrl+3", "### word"},
+        {"Ctrl+Shift+8", "- word"},
+        {"Ctrl+Shift+7", "1. word"},
+        {"Ctrl+Shift+L", "- [ ] word"},
+        {"Ctrl+'", "> word"},
+        {"Ctrl+Alt+B", "```\nword\n```"},
+    };
+    for (const auto& [keys, start] : cases) {
+        edit("word", {0, 4});
+        QTest::keySequence(&editor, QKeySequence(keys));
+        EXPECT_THAT(model.editorText().toStdString(), testing::StartsWith(start)) << keys;
+    }
+
+    model.setShowPreview(true);
+    EXPECT_THAT(entries(child<FormatCommands>()), testing::Each(testing::Truly([](const QString& entry) {
+                    return entry == "-" || entry.startsWith('(');
+                })));
+}
+
+} // namespace
+} // namespace wrenly

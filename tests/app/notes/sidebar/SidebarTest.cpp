@@ -1,0 +1,221 @@
+#include "app/notes/sidebar/SidebarDelegate.h"
+#include "app/notes/sidebar/SidebarList.h"
+#include "tests/app/notes/NotesFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+
+namespace wrenly {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+
+class SidebarTest : public NotesFixture {
+protected:
+    /// A dot for each level of depth, a star for a pin, and after the name a folder's count or a result's path.
+    QStringList outline() const {
+        QStringList lines;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QModelIndex index = rows.index(row);
+            QString line = index.data().toString();
+            if (const auto* node = rows.get<FolderNode>(index))
+                line = QString(node->depth, '.') + line + " " + QString::number(node->noteCount);
+            else if (const auto* note = rows.get<NoteRow>(index))
+                line = QString(note->depth, '.') + (note->showPin() ? "*" : "") + line + " " +
+                       index.data(SidebarRows::folderPathRole).toString();
+            lines.append(line.trimmed());
+        }
+        return lines;
+    }
+
+    /// A note that is newer than all before it.
+    Uuid addNote(const QString& text, const std::optional<Uuid>& folder = {}) {
+        advance(std::chrono::seconds(1));
+        return makeNote(text, folder);
+    }
+
+    QPoint centerOf(const SidebarItem& item) const { return list.visualRect(rows.indexOf(item)).center(); }
+    void click(const QPoint& position) { QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, position); }
+    void press(Qt::Key key) { QTest::keyClick(&list, key); }
+
+    bool dropText(const QString& text, const QPoint& position) {
+        QMimeData data;
+        data.setText(text);
+        return drop(data, list.viewport()->mapTo(view.get(), position));
+    }
+
+    QMenu& contextMenu(const SidebarItem& item) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, centerOf(item), {});
+        QApplication::sendEvent(list.viewport(), &event);
+        return required(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    }
+
+    SidebarList& list = child<SidebarList>();
+    const SidebarRows& rows = list.rows();
+};
+
+class FilledSidebarTest : public SidebarTest {
+protected:
+    FilledSidebarTest() {
+        model.togglePin(budget);
+        model.select(std::nullopt);
+        list.setFocus();
+    }
+
+    const Uuid work = makeFolder("Work");
+    const Uuid plans = makeFolder("Plans", work);
+    const Uuid budget = addNote("Budget\nwith apples", plans);
+    const Uuid apples = addNote("Apples");
+    const Uuid pears = addNote("Pears");
+};
+
+TEST_F(SidebarTest, AnEmptyVaultOffersAStart) {
+    model.setSearchText("anything");
+    EXPECT_THAT(labels(), Contains("No notes yet"));
+    EXPECT_THAT(labels(), Not(Contains("No Results for “anything”")));
+
+    button("New Note").click();
+    EXPECT_THAT(outline(), ElementsAre("Notes", "Untitled"));
+    EXPECT_THAT(labels(), Not(Contains("No notes yet")));
+    EXPECT_EQ(child<QLineEdit>().text(), "");
+}
+
+TEST_F(FilledSidebarTest, APinnedNoteHasTwoRowsThatAreChosenApart) {
+    EXPECT_THAT(outline(),
+                ElementsAre("Pinned", "Budget", "Notes", "Work 1", ".Plans 1", "..*Budget", "Pears", "Apples"));
+    for (const SidebarItem& item : {SidebarItem::pinned(budget), SidebarItem::note(budget)}) {
+        click(centerOf(item));
+        EXPECT_EQ(model.sidebarSelection(), item);
+        EXPECT_THAT(list.selectionModel()->selectedIndexes(), ElementsAre(rows.indexOf(item)));
+        EXPECT_TRUE(list.visualRect(rows.indexOf(item)).contains(button("Delete note… (⌘⌫)").geometry()));
+    }
+    EXPECT_TRUE(button("Folder").toolTip().contains("New folder inside “Work / Plans”"));
+
+    click({50, list.viewport()->height() - 2});
+    EXPECT_FALSE(model.selectedID() || findButton("Delete note… (⌘⌫)"));
+}
+
+TEST_F(FilledSidebarTest, SearchListsMatchesWithTheirFolders) {
+    QTest::keyClicks(&child<QLineEdit>(), "apple");
+    EXPECT_THAT(outline(), ElementsAre("Apples"));
+    button("Search note contents").click();
+    EXPECT_THAT(outline(), ElementsAre("*Budget Work / Plans", "Apples"));
+
+    QTest::keyClicks(&child<QLineEdit>(), "z");
+    EXPECT_THAT(labels(), Contains("No Results for “applez”"));
+
+    child<QLineEdit>().clear();
+    EXPECT_THAT(outline(), Contains("Pinned"));
+    EXPECT_FALSE(findButton("Search note contents"));
+}
+
+TEST_F(FilledSidebarTest, KeysWalkTheRowsAndFoldTheFolders) {
+    const std::pair<Qt::Key, SidebarItem> walk[] = {
+        {Qt::Key_Down, SidebarItem::pinned(budget)}, {Qt::Key_Up, SidebarItem::pinned(budget)},
+        {Qt::Key_Down, SidebarItem::folder(work)},   {Qt::Key_End, SidebarItem::note(apples)},
+        {Qt::Key_Up, SidebarItem::note(pears)},      {Qt::Key_Up, SidebarItem::note(budget)},
+        {Qt::Key_Left, SidebarItem::folder(plans)},  {Qt::Key_Left, SidebarItem::folder(plans)},
+        {Qt::Key_Down, SidebarItem::note(pears)},    {Qt::Key_Up, SidebarItem::folder(plans)},
+        {Qt::Key_Right, SidebarItem::folder(plans)}, {Qt::Key_Down, SidebarItem::note(budget)},
+        {Qt::Key_Home, SidebarItem::pinned(budget)},
+    };
+    int step = 0;
+    for (const auto& [key, expected] : walk) {
+        press(key);
+        ASSERT_EQ(model.sidebarSelection(), expected) << "step " << step;
+        ++step;
+    }
+}
+
+TEST_F(FilledSidebarTest, TheArrowFoldsAFolderWithoutClosingTheNote) {
+    model.openNote(budget);
+    const QModelIndex row = rows.indexOf(SidebarItem::folder(work));
+    const QPoint arrow = SidebarDelegate::disclosureRect(list.visualRect(row), *rows.get<FolderNode>(row)).center();
+    click(arrow);
+    EXPECT_THAT(outline(), ElementsAre("Pinned", "Budget", "Notes", "Work 1", "Pears", "Apples"));
+    EXPECT_EQ(model.selectedID(), budget);
+
+    click(arrow);
+    EXPECT_EQ(rows.item(list.currentIndex()), SidebarItem::note(budget));
+}
+
+TEST_F(FilledSidebarTest, FoldersAndTheNotesHeaderTakeDrops) {
+    const QString note = SidebarItem::note(apples).dragPayload();
+    EXPECT_FALSE(dropText("just text", centerOf(SidebarItem::folder(work))));
+    EXPECT_FALSE(dropText(SidebarItem::folder(work).dragPayload(), centerOf(SidebarItem::folder(work))));
+    EXPECT_FALSE(dropText(note, centerOf(SidebarItem::note(pears))));
+    EXPECT_FALSE(dropText(note, list.visualRect(rows.index(0)).center()));
+
+    EXPECT_TRUE(dropText(note, centerOf(SidebarItem::folder(work))));
+    EXPECT_TRUE(dropText(SidebarItem::folder(plans).dragPayload(), list.visualRect(rows.index(2)).center()));
+    EXPECT_THAT(outline(),
+                ElementsAre("Pinned", "Budget", "Notes", "Plans 1", ".*Budget", "Work 1", ".Apples", "Pears"));
+
+    makeNote("Open");
+    EXPECT_FALSE(dropText(note, {500, 200}));
+    EXPECT_EQ(model.editorText(), "Open");
+}
+
+TEST_F(FilledSidebarTest, MenusActOnTheirRowAndNotOnTheSelection) {
+    model.openNote(pears);
+    QMenu& noteMenu = contextMenu(SidebarItem::pinned(budget));
+    EXPECT_THAT(entries(noteMenu), ElementsAre("Unpin", "Move To", "-", "Delete…"));
+    trigger(noteMenu, "Unpin");
+    EXPECT_THAT(outline(), Not(Contains("Pinned")));
+
+    trigger(contextMenu(SidebarItem::note(apples)), "Delete…");
+    button("Delete").click();
+    EXPECT_THAT(titles(), ElementsAre("Pears", "Budget"));
+    EXPECT_EQ(model.selectedID(), pears);
+
+    QMenu& folderMenu = contextMenu(SidebarItem::folder(plans));
+    EXPECT_THAT(entries(folderMenu),
+                ElementsAre("New Note Here", "New Folder Inside…", "-", "Rename…", "Move To", "-", "(Delete Folder)"));
+    trigger(folderMenu, "New Note Here");
+    EXPECT_EQ(model.selectedNote().value().folder, plans);
+
+    contextMenu(SidebarItem::folder(work));
+    model.lock();
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_THAT(outline(), ElementsAre("Notes"));
+}
+
+TEST_F(FilledSidebarTest, TheTrashButtonDeletesOnlyAnEmptyFolderWithoutAsking) {
+    click(centerOf(SidebarItem::folder(plans)));
+    EXPECT_FALSE(button("Only empty folders can be deleted").isEnabled());
+
+    model.openNote(budget);
+    button("Delete note… (⌘⌫)").click();
+    button("Delete").click();
+    click(centerOf(SidebarItem::folder(plans)));
+    button("Delete folder (⌘⌫)").click();
+    EXPECT_THAT(outline(), ElementsAre("Notes", "Work 0", "Pears", "Apples"));
+}
+
+TEST_F(SidebarTest, SavesLeaveScrollPositionFocusAndSelectionAlone) {
+    const Uuid oldest = addNote("Oldest");
+    for (int count = 0; count < 40; ++count)
+        addNote("Filler");
+    model.openNote(oldest);
+    list.setFocus();
+    EXPECT_TRUE(list.viewport()->rect().contains(centerOf(SidebarItem::note(oldest))));
+
+    list.verticalScrollBar()->setValue(500);
+    for (const char* words : {" moves to the top", " and stays there"}) {
+        type(words);
+        advance(std::chrono::seconds(1));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list.verticalScrollBar()->value(), 500);
+        EXPECT_EQ(list.currentIndex().data().toString(), model.editorText());
+        EXPECT_TRUE(list.hasFocus());
+    }
+}
+
+} // namespace
+} // namespace wrenly
