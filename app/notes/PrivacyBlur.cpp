@@ -20,8 +20,7 @@ constexpr auto notice = "Hidden while WrenlyNotes is in the background";
 } // namespace
 
 PrivacyBlur::PrivacyBlur(Platform& platform, QWidget* content)
-    : QWidget(content->parentWidget()), platform_(platform), content_(content),
-      hidden_(shouldHide()) {
+    : QWidget(content->parentWidget()), platform_(platform), content_(content), hidden_(shouldHide()) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(notice);
     setOpacity(hidden_ ? 1 : 0);
@@ -42,7 +41,8 @@ PrivacyBlur::PrivacyBlur(Platform& platform, QWidget* content)
 }
 
 bool PrivacyBlur::shouldHide() const {
-    return !platform_.session().isApplicationActive() && platform_.defaults().boolean(DefaultsKeys::blurWhenInactive, true);
+    return !platform_.session().isApplicationActive() &&
+           platform_.defaults().boolean(DefaultsKeys::blurWhenInactive, true);
 }
 
 void PrivacyBlur::follow() {

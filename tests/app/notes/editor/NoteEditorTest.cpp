@@ -13,8 +13,8 @@ namespace wrenly {
 namespace {
 
 /// All that a text document is known to rewrite, beside the characters that stand in for some of it.
-const QString awkward = QStringView(u"\ufeffa\u00a0b\r\nc\rd\u2028e\u2029f\ufdd0\ufdd1\ufffd\u2060\ufffc\t\U0001F426\n\r")
-                            .toString();
+const QString awkward =
+    QStringView(u"\ufeffa\u00a0b\r\nc\rd\u2028e\u2029f\ufdd0\ufdd1\ufffd\u2060\ufffc\t\U0001F426\n\r").toString();
 
 class NoteEditorTest : public NotesFixture {
 protected:
@@ -87,7 +87,9 @@ TEST_F(NoteEditorTest, TheModelKeepsUpWithAnyRunOfEdits) {
         [&] { editor.undo(); },
         [&] { editor.redo(); },
         [&] { model.applyFormat(static_cast<FormatAction>(random() % 13)); },
-        [&] { model.setEditorSelection(TextRange{position(), static_cast<int>(random() % 4)}); },
+        [&] {
+            model.setEditorSelection(TextRange{position(), static_cast<int>(random() % 4)});
+        },
         [&] {
             QInputMethodEvent composing("ka", {});
             QInputMethodEvent composed;
