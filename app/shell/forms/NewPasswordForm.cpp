@@ -79,7 +79,7 @@ void NewPasswordForm::layOut() {
     column->addWidget(hint_);
     column->addWidget(hintMessage_);
 
-    QBoxLayout* acknowledgement = horizontalStack(0);
+    QBoxLayout* acknowledgement = horizontalStack(6);
     column->addLayout(acknowledgement);
     acknowledgement->addWidget(acknowledged_, 0, Qt::AlignTop);
     acknowledgement->addWidget(new CheckBoxTitle("I understand there is <b>no way to recover</b> a forgotten password. "

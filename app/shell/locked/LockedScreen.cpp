@@ -17,6 +17,7 @@ namespace {
 
 constexpr int iconSize = 72;
 constexpr int elementSpacing = 18;
+constexpr int tightestSpacing = 10;
 constexpr int cornerInset = 14;
 
 } // namespace
@@ -28,16 +29,13 @@ LockedScreen::LockedScreen(QWidget* parent) : QWidget(parent), scroller_(new QSc
     elements->setFixedWidth(columnWidth);
     column_ = verticalStack(elementSpacing, elements);
     column_->addWidget(new IconView(applicationIcon(), iconSize), 0, Qt::AlignHCenter);
+    elements->installEventFilter(this);
 
     auto* page = new QWidget;
-    auto* centred = new QGridLayout(page);
-    centred->setContentsMargins(0, cornerInset, 0, cornerInset);
-    centred->setSpacing(0);
-    centred->addWidget(elements, 1, 1);
-    for (const int side : {0, 2}) {
-        centred->setRowStretch(side, 1);
-        centred->setColumnStretch(side, 1);
-    }
+    QBoxLayout* centred = verticalStack(0, page);
+    centred->addStretch(1);
+    centred->addWidget(elements);
+    centred->addStretch(1);
 
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setFocusPolicy(Qt::NoFocus);
@@ -71,6 +69,29 @@ void LockedScreen::reveal(QWidget* element) {
         if (element->isVisible())
             scroller_->ensureWidgetVisible(element);
     });
+}
+
+/// The gaps give a little before a scroll bar appears, and the column stays in the middle when one does.
+void LockedScreen::fitColumn() {
+    int gaps = -1;
+    for (int index = 0; index < column_->count(); ++index)
+        gaps += column_->itemAt(index)->isEmpty() ? 0 : 1;
+    const int elementsHeight = column_->totalHeightForWidth(columnWidth) - gaps * column_->spacing();
+    const int room = height() - 2 * cornerInset - elementsHeight;
+    const int spacing = std::clamp(room / std::max(gaps, 1), tightestSpacing, elementSpacing);
+    if (spacing != column_->spacing())
+        column_->setSpacing(spacing);
+    scroller_->widget()->layout()->setContentsMargins((width() - columnWidth) / 2, cornerInset, 0, cornerInset);
+}
+
+bool LockedScreen::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest)
+        fitColumn();
+    return false;
+}
+
+void LockedScreen::resizeEvent(QResizeEvent*) {
+    fitColumn();
 }
 
 void LockedScreen::keyPressEvent(QKeyEvent* event) {

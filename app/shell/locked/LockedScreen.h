@@ -28,10 +28,14 @@ protected:
     /// What Return does, wherever the focus is.
     virtual void performDefaultAction() = 0;
 
+    bool eventFilter(QObject* elements, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void fitColumn();
+
     QScrollArea* scroller_;
     QBoxLayout* column_;
 };
