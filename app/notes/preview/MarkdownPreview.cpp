@@ -39,8 +39,6 @@ MarkdownPreview::MarkdownPreview(AppModel& model, QWidget* parent) : QTextBrowse
     setFont(textFont(TextStyle::body));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setBackgroundRole(QPalette::Base);
-    setAutoFillBackground(true);
     setLineWrapMode(FixedPixelWidth);
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);

@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
@@ -13,6 +14,17 @@ namespace wrenly {
 namespace {
 
 constexpr std::int64_t maximumPixels = 256'000'000;
+
+thread_local bool isDecoding = false;
+
+/// The decoders' warnings quote the file, and a desktop keeps a program's output in a log on disk.
+void muteDecoders() {
+    static const QtMessageHandler next =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (!isDecoding && next)
+                next(type, context, message);
+        });
+}
 
 /// Other image plug-ins may be installed, some of which follow references or hand the bytes to another program.
 bool isSelfContained(const QByteArray& format) {
@@ -84,6 +96,9 @@ QImage decodeSvg(const QByteArray& bytes, QSize bounds) {
 } // namespace
 
 QImage decodePicture(const QByteArray& bytes, QSize bounds) {
+    muteDecoders();
+    const QScopedValueRollback decoding(isDecoding, true);
+
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

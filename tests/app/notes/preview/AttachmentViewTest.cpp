@@ -1,0 +1,183 @@
+#include "app/notes/preview/MediaPlayer.h"
+#include "app/notes/preview/PDFPreview.h"
+#include "app/notes/preview/PictureView.h"
+#include "app/widgets/Alert.h"
+#include "app/widgets/Spinner.h"
+#include "tests/app/notes/preview/PreviewFixture.h"
+
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSlider>
+
+namespace wrenly {
+namespace {
+
+using testing::Contains;
+using testing::UnorderedElementsAre;
+
+class AttachmentViewTest : public PreviewFixture {
+protected:
+    /// A disabled item is in parentheses.
+    QStringList menuItems() {
+        QStringList items;
+        for (const QAction* action : find<QMenu>().actions())
+            items.append(action->isEnabled() ? action->text() : '(' + action->text() + ')');
+        return items;
+    }
+
+    void press(const QString& title) {
+        for (QPushButton* button : find<Alert>().findChildren<QPushButton*>()) {
+            if (button->text() == title)
+                button->click();
+        }
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    Path encryptedFile(const Uuid& id) const { return vaultFolder / "attachments" / (id.lower() + ".att"); }
+};
+
+TEST_F(AttachmentViewTest, ShowsEachKindAtItsSize) {
+    platform.scheduler().hold();
+    show(link(store("image/jpeg", sample("sideways.jpg"))));
+    EXPECT_EQ(find<Spinner>().height(), 120);
+    platform.scheduler().release();
+    settleViews();
+    EXPECT_EQ(find<PictureView>().height(), 560);
+    EXPECT_GT(find<PictureView>().grab().toImage().pixelColor(270, 550).blue(), 180);
+
+    show(link(store("application/pdf", sample("pages.pdf"))));
+    EXPECT_EQ(find<PDFPreview>().size(), QSize(680, 640));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.grab().toImage().pixelColor(360, 300).green() < 60; }, 30'000));
+
+    show(link(store("audio/mpeg", "")));
+    EXPECT_EQ(find<MediaPlayer>().size(), QSize(680, 60));
+    show(link(store("video/mp4", "")));
+    EXPECT_EQ(find<MediaPlayer>().size(), QSize(680, 420));
+    preview.resize(400, 700);
+    settleViews();
+    EXPECT_EQ(find<MediaPlayer>().size(), QSize(340, 300));
+}
+
+TEST_F(AttachmentViewTest, WhatCannotBeShownBecomesACardAndLeavesNothingBehind) {
+    const QString picture = link(store("image/jpeg", sample("sideways.jpg")));
+    const auto shownAfterPicture = [&](const Uuid& id) {
+        show(picture);
+        EXPECT_EQ(count<PictureView>(), 1);
+        show(link(id));
+        EXPECT_EQ(count<PictureView>() + count<Spinner>(), 0);
+        return texts(preview);
+    };
+    EXPECT_THAT(shownAfterPicture(Uuid::random()),
+                UnorderedElementsAre("link <b>text", "Not available (not downloaded yet, or removed)"));
+    for (const char* type : {"application/zip", "image/png"})
+        EXPECT_THAT(shownAfterPicture(store(type, "junk")),
+                    UnorderedElementsAre("link <b>text", "4 bytes", "stored name", "4 bytes"));
+    for (const char* type : {"application/pdf", "video/mp4"}) {
+        const Uuid id = store(type, "junk");
+        putFile(encryptedFile(id), "damaged");
+        EXPECT_THAT(shownAfterPicture(id),
+                    UnorderedElementsAre("link <b>text", "A file in the vault is damaged.", "stored name", "4 bytes"));
+    }
+
+    show(link(store("video/mp4", "junk")));
+    emit platform.media().opened.back()->didFail("No decoder.");
+    settleViews();
+    EXPECT_THAT(texts(preview), Contains("No decoder."));
+    EXPECT_EQ(count<MediaPlayer>(), 0);
+
+    show(link(store("application/pdf", "junk")));
+    EXPECT_EQ(count<PDFPreview>(), 1);
+}
+
+TEST_F(AttachmentViewTest, ALockStopsPlaybackAndDropsEveryPicture) {
+    const QString text = link(store("audio/mpeg", "")) + link(store("image/jpeg", sample("sideways.jpg")));
+    show(text);
+    platform.scheduler().hold();
+    show(text + link(store("application/pdf", sample("pages.pdf"))));
+
+    model.lock();
+    EXPECT_FALSE(platform.media().opened.at(0));
+    platform.scheduler().release();
+    settleViews();
+    EXPECT_EQ(count<PictureView>() + count<PDFPreview>() + count<MediaPlayer>(), 0);
+}
+
+TEST_F(AttachmentViewTest, ThePlayersControlsDriveThePlayback) {
+    show(link(store("video/mp4", "")));
+    FakePlayback& playback = *platform.media().opened.at(0);
+    EXPECT_FALSE(playback.current.isPlaying);
+    find<QAbstractButton>("Play").click();
+    EXPECT_TRUE(playback.current.isPlaying);
+    find<QAbstractButton>("Pause").click();
+    EXPECT_FALSE(playback.current.isPlaying);
+
+    find<QSlider>("Position").setValue(65'000);
+    EXPECT_EQ(playback.current.position, std::chrono::seconds(65));
+    EXPECT_THAT(texts(preview), testing::IsSupersetOf({"1:05", "1:30"}));
+
+    find<QSlider>("Volume").setValue(40);
+    find<QAbstractButton>("Mute").click();
+    EXPECT_EQ(playback.volume, 0);
+    find<QAbstractButton>("Unmute").click();
+    EXPECT_EQ(playback.volume, 0.4);
+}
+
+TEST_F(AttachmentViewTest, TheMenuFollowsTypeAndSize) {
+    const QString file = "Export to File…";
+    const QString clipboard = "Export to Clipboard";
+    const std::tuple<std::string, std::int64_t, QStringList> cases[] = {
+        {"text/plain", 209'715'199, {file, clipboard}},
+        {"text/plain", 209'715'200, {file, '(' + clipboard + ')'}},
+        {"video/mp4", 1, {file, '(' + clipboard + ')'}},
+        {"image/jpg", 1, {file, clipboard}},
+        {"image/png", 1, {file, clipboard, "", "Remove Metadata (location, camera)"}},
+    };
+    for (const auto& [type, size, items] : cases) {
+        AttachmentMeta meta = disk->attachmentMeta(store(type, "x"));
+        meta.size = size;
+        disk->saveAttachmentMeta(meta);
+        show(link(meta.id));
+        EXPECT_EQ(menuItems(), items);
+    }
+}
+
+TEST_F(AttachmentViewTest, ExportsOnlyAfterTheWarningIsConfirmed) {
+    show(link(store("text/plain", "secret")));
+    const QList<QAction*> items = find<QMenu>().actions();
+
+    items[0]->trigger();
+    EXPECT_THAT(texts(find<Alert>()), Contains("Export “link <b>text” unencrypted?"));
+    press("Cancel");
+    EXPECT_FALSE(platform.panels().shown);
+
+    items[0]->trigger();
+    press("Export Unencrypted Copy…");
+    const Path copy = platform.workspace().homeFolder() / "copy";
+    platform.panels().confirm({copy});
+    settle();
+    EXPECT_EQ(contentsOf(copy), "secret");
+
+    items[1]->trigger();
+    settle();
+    EXPECT_EQ(platform.pasteboard().contents().text(), "");
+    press("Copy Unencrypted");
+    EXPECT_EQ(platform.pasteboard().contents().text(), "secret");
+}
+
+TEST(FileSymbol, FollowsTheKindOfFile) {
+    const std::pair<QString, QString> cases[] = {
+        {"application/zip", "doc.zipper"},
+        {"text/csv", "doc.text"},
+        {"application/vnd.oasis.opendocument.spreadsheet", "tablecells"},
+        {"application/vnd.ms-powerpoint", "rectangle.on.rectangle"},
+        {"application/octet-stream", "doc"},
+        {"no/such-type", "doc"},
+    };
+    for (const auto& [type, symbol] : cases)
+        EXPECT_EQ(fileSymbolName(type), symbol);
+}
+
+} // namespace
+} // namespace wrenly
