@@ -158,7 +158,7 @@ QSize Style::sizeFromContents(ContentsType type, const QStyleOption* option, con
     case CT_MenuBarItem:
         return {size.width() + 20, 24};
     case CT_ComboBox:
-        return {size.width() + 44, height};
+        return {size.width() + 50, height};
     case CT_LineEdit:
     case CT_PushButton:
         return {QProxyStyle::sizeFromContents(type, option, size, widget).width(), height};

@@ -9,7 +9,7 @@ namespace wrenly {
 namespace {
 
 constexpr int inset = 5;
-constexpr int textFlags = Qt::AlignVCenter | Qt::TextHideMnemonic | Qt::TextSingleLine;
+constexpr int textFlags = Qt::AlignVCenter | Qt::TextHideMnemonic | Qt::TextSingleLine | Qt::TextDontClip;
 
 int titleIndent(const QStyleOptionMenuItem& item) {
     return inset + (item.menuHasCheckableItems ? 24 : 10);

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QWidget>
+class QWidget;
 
 namespace wrenly {
 
 /// Shows or restores a window, raises it and gives it the keyboard.
-inline void bringForward(QWidget& window) {
-    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
+void bringForward(QWidget& window);
+
+/// Places a window that has not been shown yet in the middle of the screen that the user works on.
+void centerOnScreen(QWidget& window);
 
 } // namespace wrenly

@@ -110,6 +110,7 @@ void showSettings() {
     if (!window) {
         window = new SettingsView(AppModel::shared(), GlobalHotKeys::shared());
         window->setAttribute(Qt::WA_DeleteOnClose);
+        centerOnScreen(*window);
     }
     bringForward(*window);
 }
