@@ -3,6 +3,7 @@
 #include "app/model/AppModel.h"
 #include "app/shell/MenuCommands.h"
 #include "app/shell/RootView.h"
+#include "app/widgets/Windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,10 +39,7 @@ void MainWindow::bringForward() {
         root_->setMinimumSize(minimumContentSize);
         setCentralWidget(root_);
     }
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    wrenly::bringForward(*this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
