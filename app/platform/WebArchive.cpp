@@ -1,5 +1,7 @@
 #include "app/platform/WebArchive.h"
 
+#include "app/platform/Conversions.h"
+
 #include <plist/plist.h>
 
 #include <memory>
@@ -7,6 +9,17 @@
 
 namespace wrenly {
 namespace {
+
+/// The library descends into nested values on the stack. No page comes near this many, and the stack has room for them.
+constexpr std::uint64_t maxNesting = 10'000;
+
+/// How deeply the values could be nested at most, told without parsing them.
+std::uint64_t nestingBound(const QByteArray& bytes) {
+    constexpr qsizetype objectCountFromEnd = 24;
+    if (bytes.startsWith("bplist") && bytes.size() >= objectCountFromEnd)
+        return readBigEndian<std::uint64_t>(asBytes(bytes).last(objectCountFromEnd));
+    return static_cast<std::uint64_t>(bytes.count("<array") + bytes.count("<dict"));
+}
 
 /// Null unless `dictionary` is one and holds a value of this type under the key.
 plist_t member(plist_t dictionary, const char* key, plist_type type) {
@@ -34,7 +47,7 @@ std::optional<QByteArray> urlOf(plist_t resource) {
 } // namespace
 
 std::optional<WebArchive> WebArchive::read(const QByteArray& bytes) {
-    if (!std::in_range<std::uint32_t>(bytes.size()))
+    if (!std::in_range<std::uint32_t>(bytes.size()) || nestingBound(bytes) > maxNesting)
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(bytes.constData(), static_cast<std::uint32_t>(bytes.size()), &root);

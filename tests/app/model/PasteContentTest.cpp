@@ -105,6 +105,8 @@ TEST(PasteContent, ReadsBinaryArchivesAndRefusesDamagedOnes) {
 
     for (qsizetype size = 0; size < binary.size(); ++size)
         EXPECT_FALSE(piecesFromWebArchive(binary.first(size), "Text")) << size;
+    const QByteArray deep = QByteArray("<array>").repeated(300'000) + QByteArray("</array>").repeated(300'000);
+    EXPECT_FALSE(piecesFromWebArchive("<plist>" + deep + "</plist>", "Text"));
     const QByteArray image = resource("a", "image/png", "1");
     for (const QByteArray& data :
          {archive("<p>", image), archive("<img src=a>", image + "<string/>"), QByteArray("<plist><array/></plist>")})
