@@ -16,6 +16,16 @@ constexpr int rowSpacing = 10;
 constexpr int markerSpacing = 6;
 constexpr int quoteIndent = 12;
 
+/// Qt takes quadratic time to wrap a line, above all one without spaces. A longer one is cut into several text blocks.
+constexpr int longestLine = 8'000;
+
+/// After the last space within `limit` units, else after the last whole character.
+qsizetype cutPoint(QStringView line, qsizetype limit) {
+    if (const qsizetype space = line.first(limit).lastIndexOf(' '); space >= 0)
+        return space + 1;
+    return limit > 0 && line[limit].isLowSurrogate() ? limit - 1 : limit;
+}
+
 QTextCharFormat textStyle(const QFont& font, Ink ink) {
     QTextCharFormat style;
     style.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);
@@ -187,15 +197,25 @@ void BlockWriter::writeInline(std::string_view markdown, const QTextCharFormat& 
 /// Each line is a text block of its own, since Qt lays out and paints a block only as a whole.
 void BlockWriter::writeLines(const QString& text, const QTextCharFormat& style) {
     bool isFirst = true;
-    for (const QString& line : text.split('\n')) {
-        if (!std::exchange(isFirst, false)) {
-            QTextBlockFormat format = cursor_.blockFormat();
-            format.setTopMargin(0);
-            format.setTextIndent(0);
-            cursor_.insertBlock(format, style);
+    for (QStringView line : QStringView(text).split('\n')) {
+        if (!std::exchange(isFirst, false))
+            beginLine(style, false);
+        while (cursor_.positionInBlock() + line.size() > longestLine) {
+            const qsizetype cut = cutPoint(line, std::max(longestLine - cursor_.positionInBlock(), 0));
+            cursor_.insertText(line.first(cut).toString(), style);
+            beginLine(style, true);
+            line = line.sliced(cut);
         }
-        cursor_.insertText(line, style);
+        cursor_.insertText(line.toString(), style);
     }
+}
+
+void BlockWriter::beginLine(const QTextCharFormat& style, bool continues) {
+    QTextBlockFormat format = cursor_.blockFormat();
+    format.setTopMargin(0);
+    format.setTextIndent(0);
+    format.setProperty(continuesLine, continues);
+    cursor_.insertBlock(format, style);
 }
 
 } // namespace wrenly

@@ -25,6 +25,9 @@ bool isOpenableLink(const QUrl& url);
 /// Appends blocks to an empty document, each in its font, colour and spacing.
 class BlockWriter {
 public:
+    /// A property that is true of a text block which goes on with the line of the one before.
+    static constexpr int continuesLine = QTextFormat::UserProperty;
+
     explicit BlockWriter(QTextDocument& document);
 
     /// Returns the first and the last position of the block's text.
@@ -47,6 +50,7 @@ private:
     void markerRow(const QString& marker, int indent, std::string_view text);
 
     void beginRow(QTextBlockFormat format, const QTextCharFormat& style, int topPadding = 0, int bottomPadding = 0);
+    void beginLine(const QTextCharFormat& style, bool continues);
     void writeInline(std::string_view markdown, const QTextCharFormat& style);
     void writeLines(const QString& text, const QTextCharFormat& style);
 

@@ -140,7 +140,7 @@ void MarkdownPreview::placeAttachments() {
 /// Plain text only: the theme's colours would be out of place anywhere else.
 QMimeData* MarkdownPreview::createMimeDataFromSelection() const {
     auto* data = new QMimeData;
-    data->setText(textCursor().selectedText().replace(QChar::ParagraphSeparator, QChar::LineFeed));
+    data->setText(document_->plainText(textCursor().selectionStart(), textCursor().selectionEnd()));
     return data;
 }
 

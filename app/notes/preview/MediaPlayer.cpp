@@ -148,6 +148,8 @@ void MediaPlayer::paintEvent(QPaintEvent*) {
     const QRect area = pictureArea();
     QRect picture({}, frame.size().scaled(area.size(), Qt::KeepAspectRatio));
     picture.moveCenter(area.center());
+    if (area.width() - picture.width() <= 2 && area.height() - picture.height() <= 2)
+        picture = area; // Rounding would leave a black hairline.
     painter.fillRect(area, Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(picture, frame);

@@ -32,8 +32,8 @@ PDFPreview::PDFPreview(const QByteArray& data, QWidget* parent) : QWidget(parent
     view_.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view_.setBackgroundRole(QPalette::Dark);
     view_.setAutoFillBackground(true);
-    view_.setDocumentMargins({12, 12, 0, 12});
-    view_.setPageSpacing(12);
+    view_.setDocumentMargins({8, 8, 8, 8});
+    view_.setPageSpacing(8);
     view_.setPageMode(QPdfView::PageMode::MultiPage);
     view_.setZoomMode(hasEndlessPage(document_) ? QPdfView::ZoomMode::FitInView : QPdfView::ZoomMode::FitToWidth);
     if (document_.status() == QPdfDocument::Status::Ready)

@@ -62,6 +62,16 @@ QRectF PreviewDocument::bounds(const Row& row) const {
     return {QPointF(padding, std::round(top)), QPointF(textWidth() - padding, std::round(bottom))};
 }
 
+QString PreviewDocument::plainText(int start, int end) const {
+    QString text;
+    for (QTextBlock line = findBlock(start); line.isValid() && line.position() <= end; line = line.next()) {
+        if (line.position() > start && !line.blockFormat().boolProperty(BlockWriter::continuesLine))
+            text += '\n';
+        text += line.text().left(end - line.position()).mid(std::max(start - line.position(), 0));
+    }
+    return text;
+}
+
 int PreviewDocument::attachmentHeight(const Row& row) const {
     return static_cast<int>(findBlock(row.start).blockFormat().lineHeight());
 }

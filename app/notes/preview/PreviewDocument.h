@@ -32,6 +32,9 @@ public:
     /// Across the whole column, without the row's padding. Lays the document out as far as that row.
     QRectF bounds(const Row& row) const;
 
+    /// The text between two positions, with the line breaks that the note has.
+    QString plainText(int start, int end) const;
+
     int attachmentHeight(const Row& row) const;
     void setAttachmentHeight(const Row& row, int height);
 

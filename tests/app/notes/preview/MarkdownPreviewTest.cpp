@@ -63,6 +63,20 @@ TEST_F(MarkdownPreviewTest, KeepsHostileTextWithinTheColumn) {
     EXPECT_LT(placeOf("end").left(), 24 + 720);
 }
 
+TEST_F(MarkdownPreviewTest, AnEndlessLineIsShownInPiecesAndCopiedWhole) {
+    const QString text = "first\nx" + QString("😀").repeated(4'100) + QString("some words ").repeated(2'000) + "\nlast";
+    show("```\n" + text);
+    EXPECT_GT(preview.document()->blockCount(), 4);
+    EXPECT_TRUE(preview.toPlainText().isValidUtf16());
+
+    QTextCursor selection = preview.textCursor();
+    selection.setPosition(2);
+    selection.setPosition(preview.document()->characterCount() - 3, QTextCursor::KeepAnchor);
+    preview.setTextCursor(selection);
+    preview.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), text.mid(2).chopped(2));
+}
+
 TEST_F(MarkdownPreviewTest, OpensOnlyWebAndMailLinks) {
     show("[one](https://a.example/x)\n\n[two](file:///etc/passwd)\n\n[three](MAILTO:b@a.example)\n\n"
          "[four](/bin/sh)\n\n[five](javascript:alert(1))\n\n[six](smb://a.example)");
