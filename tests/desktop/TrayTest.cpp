@@ -1,0 +1,46 @@
+#include "tests/desktop/DesktopFixture.h"
+#include "tests/desktop/harness/Services.h"
+
+namespace wrenly {
+namespace {
+
+class Tray : public DesktopFixture {
+protected:
+    /// Picks an item of the icon's menu with these keys.
+    void choose(const std::string& keys) {
+        waitFor("the icon", [this] { return panel.icon().has_value(); });
+        desktop.click(panel.icon().value_or(QPoint()));
+        waitFor("the menu", [this] { return desktop.findWindow("wrenlynotes").has_value(); });
+        desktop.press(keys + " Return");
+    }
+
+    TrayPanel panel{desktop};
+};
+
+TEST_F(Tray, LocksReopensAndQuits) {
+    startUnlocked();
+    choose("Up Up Up");
+    waitUntilLocked();
+
+    desktop.closeWindow(Program::windowTitle);
+    choose("Down");
+    unlock();
+
+    typeNewNote("before quitting");
+    choose("Up");
+    EXPECT_EQ(program.process()->wait(), 0);
+    EXPECT_THAT(noteTexts(*vault), testing::ElementsAre("before quitting"));
+}
+
+TEST_F(Tray, TheIconFollowsItsSetting) {
+    startUnlocked();
+    desktop.press("ctrl+comma");
+    click("Shortcuts");
+    for (const bool shown : {true, false, true}) {
+        waitFor("the icon to follow", [&] { return panel.icon().has_value() == shown; });
+        click("Show WrenlyNotes in the menu bar", "check box");
+    }
+}
+
+} // namespace
+} // namespace wrenly

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "tests/desktop/harness/Desktop.h"
+
+#include <QRect>
+
+namespace wrenly {
+
+/// Something that a program shows, as it describes it to assistive tools.
+struct Element {
+    std::string role; ///< Such as "push button", "label", "text" or "password text".
+    std::string name; ///< The accessible name, else the widget's own text.
+    QRect frame;      ///< On the screen.
+    bool isEnabled = false;
+    bool isFocused = false;
+    bool isChecked = false;
+    BusClient::Object object;
+};
+
+/// Reads the windows on a desktop the way a screen reader does. It sees the programs started after it.
+class ScreenReader {
+public:
+    explicit ScreenReader(Desktop& desktop);
+
+    /// Everything that is visible, parents before their children. Of a long list only the start is read.
+    std::vector<Element> elements();
+
+    /// The last element of that name, and of that role if one is given.
+    std::optional<Element> find(const std::string& name, const std::string& role = {});
+
+    /// Throws if none appears.
+    Element waitFor(const std::string& name, const std::string& role = {});
+
+    /// What a text field or an editor holds.
+    std::string text(const Element& element);
+
+    /// A line for each element, for a failure's report.
+    std::string describe();
+
+private:
+    void collect(const BusClient::Object& parent, std::vector<Element>& elements);
+    std::optional<Element> read(const BusClient::Object& object);
+
+    std::unique_ptr<BusClient> bus_;
+};
+
+} // namespace wrenly
