@@ -16,7 +16,7 @@ MenuBarContent::MenuBarContent(AppModel& model, GlobalHotKeys& hotKeys) : hotKey
     QAction* lock = addAction("Lock Vault", &model, &AppModel::lock);
     addAction("Settings…", this, showSettings);
     addSeparator();
-    addAction("Quit WrenlyNotes", this, quitApplication);
+    addAction("Quit WrenlyNotes", this, [&model] { quitApplication(model); });
 
     const auto followVault = [&model, lock] { lock->setVisible(model.vault() != nullptr); };
     connect(&model, &AppModel::vaultDidChange, this, followVault);

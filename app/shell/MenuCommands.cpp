@@ -8,6 +8,7 @@
 #include "app/shell/AboutPanel.h"
 #include "app/shell/EditMenu.h"
 #include "app/shell/settings/SettingsWindow.h"
+#include "app/widgets/Alert.h"
 #include "app/widgets/Commands.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ void MenuCommands::addApplicationMenu() {
     QAction* reveal = addCommand(menu, "Show Vault in Finder", {}, [this] { showVaultInFinder(); });
     QAction* lock = addCommand(menu, "Lock Vault", Qt::CTRL | Qt::Key_L, [this] { model_.lock(); });
     menu->addSeparator();
-    QAction* quit = addCommand(menu, "Quit WrenlyNotes", Qt::CTRL | Qt::Key_Q, quitApplication);
+    QAction* quit = addCommand(menu, "Quit WrenlyNotes", Qt::CTRL | Qt::Key_Q, [this] { quitApplication(model_); });
 
     forOpenVault_ << reveal << lock;
     forEveryWindow_ << settings << lock << quit;
@@ -146,9 +147,28 @@ void MenuCommands::showVaultInFinder() {
         model_.platform().workspace().reveal(model_.registry().resolvedURL(*entry));
 }
 
-void quitApplication() {
+void quitApplication(AppModel& model) {
     // Unlike `quit()`, this asks no window for its consent.
-    QApplication::exit();
+    const auto exit = [] { QApplication::exit(); };
+    model.save();
+    if (!model.hasUnsavedText()) {
+        exit();
+        return;
+    }
+    QString message = "Your latest changes to a note couldn't be saved, and are lost if you quit now.";
+    if (model.vault()) {
+        message += "\n\n" + model.errorMessage().value_or(QString());
+        model.clearErrorMessage();
+    } else {
+        message += " Unlock its vault to try again.";
+    }
+    auto* question = new Alert("Quit without saving?", message, nullptr);
+    question->addButton("Quit", Alert::Role::destructive, exit);
+    question->addButton("Cancel", Alert::Role::cancel);
+    // It belongs to no window, as there may be none, and so has to notice the lock for itself.
+    QObject::connect(&model, &AppModel::vaultDidChange, question, &QDialog::reject);
+    question->setWindowModality(Qt::ApplicationModal);
+    question->show();
 }
 
 } // namespace wrenly

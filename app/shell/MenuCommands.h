@@ -45,7 +45,7 @@ private:
     QAction* delete_ = nullptr;
 };
 
-/// Saves, locks and ends the program, whatever dialogs are open.
-void quitApplication();
+/// Saves, locks and ends the program, whatever dialogs are open. Asks first only if text would be lost.
+void quitApplication(AppModel& model);
 
 } // namespace wrenly

@@ -1,5 +1,6 @@
 #include "app/widgets/Alert.h"
 #include "tests/app/shell/ShellFixture.h"
+#include "tests/support/FailingFileSystem.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -58,6 +59,22 @@ TEST_F(MenuCommandsTest, ALockedVaultLeavesOnlyWhatNeedsNone) {
     EXPECT_EQ(enabledItems("File"), QStringList{"Close"});
     for (const char* title : {"Note", "Format", "Help"})
         EXPECT_EQ(enabledItems(title), QStringList()) << title;
+}
+
+TEST_F(MenuCommandsTest, QuitAsksFirstWhenTextWouldBeLost) {
+    editNote("Draft");
+    type(" two");
+    FailingFileSystem files;
+    files.failWrites();
+    model.lock();
+
+    choose("WrenlyNotes", "Quit WrenlyNotes");
+
+    const QWidget* question = QApplication::activeModalWidget();
+    ASSERT_NE(question, nullptr);
+    EXPECT_THAT(shownTexts(*question), testing::Contains("Quit without saving?"));
+    click(*question, "Cancel");
+    EXPECT_TRUE(model.hasUnsavedText());
 }
 
 TEST_F(MenuCommandsTest, TheNoteMenuFollowsTheSelection) {
