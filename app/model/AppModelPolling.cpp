@@ -2,7 +2,7 @@
 #include "app/platform/Conversions.h"
 #include "app/platform/Platform.h"
 
-#include <algorithm>
+#include <QtConcurrentMap>
 
 namespace wrenly {
 namespace {
@@ -62,18 +62,21 @@ void AppModel::mergeNotes(const VaultChanges& changes, const UuidSet& present) {
     // Metadata without a text is no note: the text is still on its way, or was deleted.
     std::erase_if(changed, [&](const Uuid& id) { return !present.contains(id); });
 
-    std::vector<NoteMeta> entries;
-    for (const NoteMeta& listed : notes_) {
-        if (changed.erase(listed.id) == 0)
-            continue;
-        if (NoteMeta latest = latestMeta(listed); latest != listed)
-            entries.push_back(std::move(latest));
-    }
-    for (const Uuid& id : changed) {
-        if (auto meta = Outcome<NoteMeta>::of([&] { return vault_->readMeta(id); }))
-            entries.push_back(std::move(meta.value()));
-    }
-    putNotes(std::move(entries));
+    std::vector<NoteMeta> known;
+    for (const NoteMeta& listed : notes_)
+        if (changed.erase(listed.id) != 0)
+            known.push_back(listed);
+    // A new note starts as a bare id. Like any entry, that stays as it is if the metadata cannot be read.
+    for (const Uuid& id : changed)
+        known.push_back({id});
+
+    std::vector<NoteMeta> latest = known;
+    QtConcurrent::blockingMap(latest, [this](NoteMeta& entry) { entry = latestMeta(entry); });
+    std::vector<NoteMeta> differing;
+    for (std::size_t i = 0; i < latest.size(); ++i)
+        if (latest[i] != known[i])
+            differing.push_back(std::move(latest[i]));
+    putNotes(std::move(differing));
 }
 
 void AppModel::mergeOpenNote(const VaultChanges& changes) {
