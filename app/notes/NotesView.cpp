@@ -119,7 +119,8 @@ void NotesView::leaveNothingBehind() {
             child->close();
     }
     QToolTip::hideText();
-    QDrag::cancel();
+    if (findChild<QDrag*>())
+        QDrag::cancel();
 
     // Text that was selected by hand stays on offer to other programs after its widget is gone.
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int originalProperty = QTextFormat::UserProperty;
 
-constexpr char16_t invisible = u'\u2060';
+constexpr char16_t invisible = u'\ufeff';
 constexpr char16_t lineBreak = u'\u2028';
 constexpr char16_t unknown = u'\ufffd';
 

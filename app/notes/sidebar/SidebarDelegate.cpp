@@ -92,8 +92,8 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     if (selected) {
-        const QColor fill = option.widget && option.widget->hasFocus() ? withOpacity(color(Ink::accent), 0.24)
-                                                                       : withOpacity(color(Ink::primary), 0.1);
+        const QColor fill = option.widget && option.widget->hasFocus() ? color(Ink::selection)
+                                                                       : withOpacity(color(Ink::quaternary), 0.75);
         drawRoundedBox(*painter, highlightRect(option.rect), cornerRadius, fill);
     }
     drawContent(*painter, option.rect, index, selected);
@@ -108,10 +108,10 @@ void SidebarDelegate::drawContent(QPainter& painter, const QRect& bounds, const 
     if (const auto* row = rows_.get<NoteRow>(index)) {
         drawNote(painter, content(row->depth), *row, index);
     } else if (const auto* node = rows_.get<FolderNode>(index)) {
-        constexpr int size = 9;
+        constexpr int size = 10;
         const QRect area = disclosureRect(bounds, *node);
-        drawSymbol(painter, QRect(area.left() + 5, area.center().y() - size / 2, size, size),
-                   node->expanded ? "chevron.down" : "chevron.right", color(Ink::secondary));
+        drawSymbol(painter, QRect(area.left() + 4, area.center().y() - size / 2, size, size),
+                   node->expanded ? "chevron.down" : "chevron.right", color(Ink::primary));
         drawFolder(painter, content(node->depth), *node, index);
     } else {
         drawLine(painter, highlightRect(bounds).adjusted(6, 4, 0, 0), index.data().toString(),

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTimer>
 
 namespace wrenly {
 
@@ -42,6 +41,9 @@ SidebarList::SidebarList(AppModel& model, NotesDialogs& dialogs, QWidget* parent
             scrollTo(currentIndex());
     });
     showSelection();
+
+    edgeScroll_.setInterval(20);
+    edgeScroll_.callOnTimeout(this, &SidebarList::scrollAtEdge);
 
     auto* dateRefresh = new QTimer(this);
     connect(dateRefresh, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));

@@ -3,6 +3,7 @@
 #include "app/notes/sidebar/SidebarRows.h"
 
 #include <QListView>
+#include <QTimer>
 
 namespace wrenly {
 
@@ -45,6 +46,12 @@ private:
         std::optional<SidebarItem> item; ///< None below the last row.
     };
 
+    /// A row that is being dragged over the list.
+    struct Hover {
+        QPoint position;
+        std::optional<SidebarItem> item;
+    };
+
     void choose(const std::optional<SidebarItem>& item);
     void showSelection();
     void placeTrashButton();
@@ -55,6 +62,9 @@ private:
 
     void dragRow(const SidebarItem& item);
     QModelIndex dropTargetAt(const QPoint& position) const;
+    bool markDropTarget();
+    void scrollAtEdge();
+    void endHover();
 
     AppModel& model_;
     NotesDialogs& dialogs_;
@@ -63,6 +73,8 @@ private:
     SymbolButton* trash_;
     std::optional<SidebarItem> revealed_; ///< The selection that was last scrolled into view.
     std::optional<Press> press_;
+    Hover hover_;
+    QTimer edgeScroll_;
     QPersistentModelIndex target_;
 };
 

@@ -6,6 +6,7 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace wrenly {
 
@@ -69,23 +70,38 @@ void SidebarList::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void SidebarList::dragMoveEvent(QDragMoveEvent* event) {
-    const QModelIndex target = dropTargetAt(event->position().toPoint());
-    const auto dragged = SidebarItem::fromDragPayload(event->mimeData()->text());
-    event->setAccepted(dragged && target.isValid() && rows_->item(target) != dragged);
-    markTarget(event->isAccepted() ? target : QModelIndex());
+    hover_ = {event->position().toPoint(), SidebarItem::fromDragPayload(event->mimeData()->text())};
+    event->setAccepted(markDropTarget());
+    if (!edgeScroll_.isActive())
+        edgeScroll_.start();
+}
 
-    // This ends by itself unless the pointer is at an edge.
-    startAutoScroll();
+bool SidebarList::markDropTarget() {
+    const QModelIndex target = dropTargetAt(hover_.position);
+    markTarget(hover_.item && rows_->item(target) != hover_.item ? target : QModelIndex());
+    return target_.isValid();
+}
+
+/// The nearer the pointer is to the top or the bottom, the faster the rows come.
+void SidebarList::scrollAtEdge() {
+    constexpr int edge = 24;
+    const int y = hover_.position.y();
+    const int step = y - std::clamp(y, edge, std::max(edge, viewport()->height() - edge));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + step);
+    markDropTarget();
+}
+
+void SidebarList::endHover() {
+    edgeScroll_.stop();
+    markTarget({});
 }
 
 void SidebarList::dragLeaveEvent(QDragLeaveEvent*) {
-    stopAutoScroll();
-    markTarget({});
+    endHover();
 }
 
 void SidebarList::dropEvent(QDropEvent* event) {
-    stopAutoScroll();
-    markTarget({});
+    endHover();
     const QModelIndex target = dropTargetAt(event->position().toPoint());
     const std::optional<SidebarItem> folder = rows_->item(target);
     event->setAccepted(target.isValid() && model_.handleDrop({event->mimeData()->text()},

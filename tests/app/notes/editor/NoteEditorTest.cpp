@@ -14,7 +14,7 @@ namespace {
 
 /// All that a text document is known to rewrite, beside the characters that stand in for some of it.
 const QString awkward =
-    QStringView(u"\ufeffa\u00a0b\r\nc\rd\u2028e\u2029f\ufdd0\ufdd1\ufffd\u2060\ufffc\t\U0001F426\n\r").toString();
+    QStringView(u"\ufeffa\u00a0b\r\nc\rd\u2028e\u2029f\ufdd0\ufdd1\ufffd\ufffc\t\U0001F426\n\r").toString();
 
 class NoteEditorTest : public NotesFixture {
 protected:
