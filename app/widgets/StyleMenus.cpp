@@ -19,7 +19,7 @@ int titleIndent(const QStyleOptionMenuItem& item) {
 
 QSize Style::menuItemSize(const QStyleOptionMenuItem& item, const QSize& text) {
     if (item.menuItemType == QStyleOptionMenuItem::Separator)
-        return {0, 9};
+        return {1, 9};
     return {titleIndent(item) + text.width() + (item.text.contains('\t') ? 48 : 36), 25};
 }
 
