@@ -173,7 +173,8 @@ void NoteEditor::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 bool NoteEditor::isInsideLineEnd(int position) const {
-    return position > 0 && QStringView(model_.editorText()).mid(position - 1).startsWith(u"\r\n");
+    return position > 0 && position < exactLength(*document()) &&
+           exactText(*document(), position - 1, position + 1) == "\r\n";
 }
 
 /// CR LF is two units but looks like one, so a key that would stop between the two goes on over the other.

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <fstream>
 
@@ -81,6 +82,20 @@ TEST_F(NotesViewTest, ANoteWithTextOpensInThePreviewAndAnEmptyOneWithTheCaret) {
 
     makeNote("");
     EXPECT_TRUE(child<NoteEditor>().hasFocus());
+}
+
+TEST_F(NotesViewTest, TabGoesThroughTheWindowInReadingOrder) {
+    makeNote("Some text");
+    child<QLineEdit>().setFocus();
+    QStringList stops;
+    for (int count = 0; count < 40 && !child<NoteEditor>().hasFocus(); ++count) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops.append(QApplication::focusWidget()->accessibleName());
+    }
+    stops.removeIf(
+        [](const QString& name) { return !name.contains(QRegularExpression("^(Note|Delete|Help|Lock|Bold)")); });
+    EXPECT_THAT(stops, ElementsAre("Notes and folders", "Delete note… (⌘⌫)", "Help and keyboard shortcuts (⌘?)",
+                                   "Lock (⌘L)", "Bold (⌘B)", "Note text"));
 }
 
 TEST_F(NotesViewTest, AFolderTellsWhereItIsAndWhatItHolds) {
