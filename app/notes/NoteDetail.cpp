@@ -62,7 +62,6 @@ QWidget* NoteDetail::makeEditorColumn() {
     layout->addWidget(new FormatBar(model_));
     layout->addWidget(new Divider);
     layout->addWidget(noteEditor_, 1);
-    column->setFocusProxy(noteEditor_);
     return column;
 }
 
@@ -84,8 +83,10 @@ void NoteDetail::refresh() {
     contents_->setCurrentWidget(content);
     if (focusEmptyNote() || !hadFocus)
         return;
-    if (model_.selectedID())
-        content->setFocus();
+    if (content == editorColumn_)
+        noteEditor_->setFocus();
+    else if (content == preview_)
+        preview_->setFocus();
     else
         emit focusReleased();
 }

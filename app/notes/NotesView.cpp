@@ -67,7 +67,7 @@ NotesView::NotesView(AppModel& model, GlobalHotKeys& hotKeys, QWidget* parent)
         if (model_.vault().get() != vault)
             leaveNothingBehind();
     });
-    connect(detail_, &NoteDetail::focusReleased, sidebar_, qOverload<>(&QWidget::setFocus));
+    connect(detail_, &NoteDetail::focusReleased, sidebar_, &Sidebar::focusList);
 }
 
 QWidget* NotesView::makeSidebarColumn() {
@@ -98,7 +98,7 @@ void NotesView::observeCommands() {
 
 void NotesView::focusInEvent(QFocusEvent*) {
     if (!detail_->focusEmptyNote())
-        sidebar_->setFocus();
+        sidebar_->focusList();
 }
 
 void NotesView::showEvent(QShowEvent* event) {

@@ -32,12 +32,15 @@ Sidebar::Sidebar(AppModel& model, GlobalHotKeys& hotKeys, NotesDialogs& dialogs,
     column->addLayout(makeListArea(dialogs), 1);
     column->addWidget(new Divider);
     column->addWidget(makeBottomBar(hotKeys, dialogs));
-    setFocusProxy(list_);
 
     connect(&list_->rows(), &SidebarRows::rowsDidChange, this, &Sidebar::refresh);
     connect(&model, &AppModel::sidebarSelectionDidChange, this, &Sidebar::refresh);
     connect(&model, &AppModel::selectedIDDidChange, this, &Sidebar::refresh);
     refresh();
+}
+
+void Sidebar::focusList() {
+    list_->setFocus();
 }
 
 QLayout* Sidebar::makeListArea(NotesDialogs& dialogs) {

@@ -21,6 +21,8 @@ class Sidebar : public QWidget {
 public:
     Sidebar(AppModel& model, GlobalHotKeys& hotKeys, NotesDialogs& dialogs, QWidget* parent = nullptr);
 
+    void focusList();
+
 private:
     QLayout* makeListArea(NotesDialogs& dialogs);
     QWidget* makeBottomBar(GlobalHotKeys& hotKeys, NotesDialogs& dialogs);
