@@ -84,25 +84,25 @@ bool FileError::isMissing() const {
     return code_ == ENOENT;
 }
 
-File::File(int folder, const char* path, int flags, std::string shownPath) : shownPath_(std::move(shownPath)) {
-    const auto open = [&] { return disk().open(folder, path, flags); };
+File::File(const Path& path, int flags, std::string shownPath) : shownPath_(std::move(shownPath)) {
+    const auto open = [&] { return disk().open(AT_FDCWD, path.c_str(), flags); };
     const bool creates = (flags & O_CREAT) != 0;
     descriptor_ = uninterrupted(open);
     // Removed rather than emptied, so that a link planted under the name leads nowhere.
-    if (descriptor_ < 0 && creates && errno == EEXIST && disk().unlink(path) == 0)
+    if (descriptor_ < 0 && creates && errno == EEXIST && disk().unlink(path.c_str()) == 0)
         descriptor_ = uninterrupted(open);
     if (descriptor_ < 0)
         fail(creates ? "write" : "open", shownPath_);
 }
 
 File File::openForReading(const Path& path) {
-    File file(AT_FDCWD, path.c_str(), readFlags, path);
+    File file(path, readFlags, path);
     file.size(); // Throws for what is not a regular file.
     return file;
 }
 
 File File::create(const Path& path) {
-    return {AT_FDCWD, path.c_str(), createFlags, path};
+    return {path, createFlags, path};
 }
 
 File::File(File&& other) noexcept
@@ -140,16 +140,6 @@ std::size_t File::readAt(std::int64_t offset, MutableByteView buffer) const {
     });
 }
 
-Bytes File::readAll() {
-    try {
-        Bytes bytes(static_cast<std::size_t>(size()));
-        bytes.resize(read(bytes));
-        return bytes;
-    } catch (const std::bad_alloc&) {
-        throw FileError("read", shownPath_, EFBIG);
-    }
-}
-
 void File::write(ByteView bytes) {
     while (!bytes.empty()) {
         const ssize_t count = uninterrupted([&] { return disk().write(descriptor_, bytes.data(), bytes.size()); });
@@ -172,7 +162,7 @@ void File::close() {
         fail("close", shownPath_);
 }
 
-OpenFolder::OpenFolder(const Path& path) : handle_(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY, path) {}
+OpenFolder::OpenFolder(const Path& path) : handle_(path, O_RDONLY | O_DIRECTORY, path) {}
 
 std::vector<std::string> OpenFolder::names() const {
     std::vector<std::string> names;
@@ -185,8 +175,15 @@ std::optional<FileStatus> OpenFolder::status(const std::string& name) const {
     return statusAt(handle_.descriptor_, name.c_str());
 }
 
-Bytes OpenFolder::read(const std::string& name) const {
-    return File(handle_.descriptor_, name.c_str(), readFlags, name).readAll();
+Bytes OpenFolder::peek(const std::string& name) const {
+    FileSystem& system = disk();
+    const int file = system.open(handle_.descriptor_, name.c_str(), readFlags);
+    if (file < 0)
+        return {};
+    std::array<std::uint8_t, 4096> buffer;
+    const ssize_t count = system.read(file, buffer.data(), buffer.size());
+    system.close(file);
+    return {buffer.begin(), buffer.begin() + std::max<ssize_t>(count, 0)};
 }
 
 void OpenFolder::sync() {
@@ -198,7 +195,7 @@ PendingFile::PendingFile(const Path& destination)
 
 PendingFile::PendingFile(Path destination, Path temporary)
     : destination_(std::move(destination)), temporary_(std::move(temporary)),
-      file_(File(AT_FDCWD, temporary_.c_str(), createFlags, destination_)) {}
+      file_(File(temporary_, createFlags, destination_)) {}
 
 PendingFile::~PendingFile() {
     abandon();
@@ -229,7 +226,14 @@ void PendingFile::abandon() noexcept {
 }
 
 Bytes readFile(const Path& path) {
-    return File(AT_FDCWD, path.c_str(), readFlags, path).readAll();
+    File file(path, readFlags, path);
+    try {
+        Bytes bytes(static_cast<std::size_t>(file.size()));
+        bytes.resize(file.read(bytes));
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        throw FileError("read", path, EFBIG);
+    }
 }
 
 void writeAtomically(const Path& target, ByteView bytes) {

@@ -59,9 +59,7 @@ private:
     friend class PendingFile;
     friend Bytes readFile(const Path& path);
 
-    File(int folder, const char* path, int flags, std::string shownPath);
-
-    Bytes readAll();
+    File(const Path& path, int flags, std::string shownPath);
 
     int descriptor_;
     std::string shownPath_; ///< What errors name: for a temporary file, its destination.
@@ -76,7 +74,10 @@ public:
     std::vector<std::string> names() const;
 
     std::optional<FileStatus> status(const std::string& name) const;
-    Bytes read(const std::string& name) const;
+
+    /// What a single read gives: nearly always the whole of a small file, and nothing after a failure. Only for
+    /// contents that prove themselves complete.
+    Bytes peek(const std::string& name) const;
 
     /// Makes the folder's list of names durable.
     void sync();

@@ -155,7 +155,8 @@ private:
     std::vector<NoteMeta> version1Notes() const;
     void bumpVersion(std::int64_t to, std::string_view backup);
 
-    std::optional<NoteMeta> loadMeta(const OpenFolder& notes, const Uuid& id);
+    /// For a note whose metadata did not load: reads it again with care, and failing that rebuilds it.
+    std::optional<NoteMeta> recoverMeta(const Uuid& id);
 
     /// Metadata for a note whose own is lost. None when its text cannot be read either.
     std::optional<NoteMeta> rebuildMeta(const Uuid& id, bool store);

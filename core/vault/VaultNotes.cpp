@@ -14,6 +14,23 @@ NoteMeta openMeta(const Uuid& id, ByteView record, ByteView key) {
     return coding::decodeNoteMeta(json::Reader::parse(openRecord(record, key, items::noteMeta.associatedData(id))));
 }
 
+/// A quick look at the metadata file of every note that has a text. What does not open may just be badly read.
+std::unordered_map<Uuid, Bytes> readMetaRecords(const Path& vault) {
+    std::unordered_map<Uuid, Bytes> records;
+    try {
+        const OpenFolder folder(vault / items::noteBody.subfolder);
+        const std::vector<std::string> names = folder.names();
+        records.reserve(names.size());
+        for (const std::string& name : names) {
+            if (const auto id = items::noteBody.idOf(name))
+                records[*id] = folder.peek(items::noteMeta.fileName(*id));
+        }
+    } catch (const FileError&) {
+        // A folder that cannot be listed holds no notes.
+    }
+    return records;
+}
+
 } // namespace
 
 StoredNote Vault::readNote(const Uuid& id) const {
@@ -54,24 +71,26 @@ void Vault::deleteNote(const Uuid& id) {
 }
 
 std::vector<NoteMeta> Vault::loadNotes() {
+    // All reading comes before all decoding, which is markedly faster than taking turns.
+    const std::unordered_map<Uuid, Bytes> records = readMetaRecords(url_);
     std::vector<NoteMeta> notes;
-    try {
-        const OpenFolder folder(url_ / items::noteBody.subfolder);
-        const UuidSet ids = items::noteBody.idsAmong(folder.names());
-        notes.reserve(ids.size());
-        for (const Uuid& id : ids) {
-            if (auto meta = loadMeta(folder, id); meta && (meta->id == id || ids.contains(meta->id)))
-                notes.push_back(std::move(*meta));
+    notes.reserve(records.size());
+    for (const auto& [id, record] : records) {
+        std::optional<NoteMeta> meta;
+        try {
+            meta = openMeta(id, record, key_);
+        } catch (const std::runtime_error&) {
+            meta = recoverMeta(id);
         }
-    } catch (const FileError&) {
-        // A folder that cannot be listed holds no notes.
+        if (meta && records.contains(meta->id))
+            notes.push_back(std::move(*meta));
     }
     return notes;
 }
 
-std::optional<NoteMeta> Vault::loadMeta(const OpenFolder& notes, const Uuid& id) {
+std::optional<NoteMeta> Vault::recoverMeta(const Uuid& id) {
     try {
-        return openMeta(id, notes.read(items::noteMeta.fileName(id)), key_);
+        return readMeta(id);
     } catch (const FileError& error) {
         // A file that cannot be read now may be sound, and is the only record of the pin, the folder and the dates.
         return rebuildMeta(id, error.isMissing());

@@ -100,6 +100,7 @@ TEST_F(VaultNotesTest, KeepsMetadataThatMerelyCannotBeRead) {
     disk.fail(FailingFileSystem::reading, ".meta");
     EXPECT_THAT(vault->loadNotes(), ElementsAre(Field(&NoteMeta::title, "Title")));
     disk.heal();
+    disk.limitTransfers(50); // Nor may a short read pass for damage.
     EXPECT_THAT(vault->loadNotes(), ElementsAre(note));
 }
 
