@@ -1,5 +1,6 @@
 #include "app/platform/WebArchive.h"
 
+#include "app/platform/BinaryPlist.h"
 #include "app/platform/Conversions.h"
 
 #include <plist/plist.h>
@@ -19,6 +20,14 @@ std::uint64_t nestingBound(const QByteArray& bytes) {
     if (bytes.startsWith("bplist") && bytes.size() >= objectCountFromEnd)
         return readBigEndian<std::uint64_t>(asBytes(bytes).last(objectCountFromEnd));
     return static_cast<std::uint64_t>(bytes.count("<array") + bytes.count("<dict"));
+}
+
+bool isSafeToParse(const QByteArray& bytes) {
+    if (!std::in_range<std::uint32_t>(bytes.size()) || nestingBound(bytes) > maxNesting)
+        return false;
+    // Generous, because an honest archive also stores equal images only once.
+    const std::uint64_t memory = 4 * bytes.size() + (32 << 20);
+    return !bytes.startsWith("bplist") || binaryPlistFitsIn(asBytes(bytes), memory);
 }
 
 /// Null unless `dictionary` is one and holds a value of this type under the key.
@@ -47,7 +56,7 @@ std::optional<QByteArray> urlOf(plist_t resource) {
 } // namespace
 
 std::optional<WebArchive> WebArchive::read(const QByteArray& bytes) {
-    if (!std::in_range<std::uint32_t>(bytes.size()) || nestingBound(bytes) > maxNesting)
+    if (!isSafeToParse(bytes))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(bytes.constData(), static_cast<std::uint32_t>(bytes.size()), &root);
