@@ -1,7 +1,7 @@
 #include "app/model/AppModel.h"
 #include "core/support/Unicode.h"
 
-#include <QtConcurrentFilter>
+#include <QtConcurrentMap>
 
 #include <algorithm>
 #include <unordered_map>
@@ -22,11 +22,18 @@ std::optional<unicode::TextSearch> searchFor(const QString& text) {
 
 /// Reads the texts on all cores. One that cannot be read does not match.
 UuidSet notesContaining(const unicode::TextSearch& search, const Vault& vault, const std::vector<Uuid>& ids) {
-    const std::vector<Uuid> found = QtConcurrent::blockingFiltered(ids, [&](const Uuid& id) {
-        auto note = Outcome<StoredNote>::of([&] { return vault.readNote(id); });
-        return note && search.occursIn(note.value().body);
+    // Not a concurrent filter, whose threads would queue up to hand in their results.
+    std::vector<std::optional<Uuid>> candidates(ids.begin(), ids.end());
+    QtConcurrent::blockingMap(candidates, [&](std::optional<Uuid>& id) {
+        auto note = Outcome<StoredNote>::of([&] { return vault.readNote(*id); });
+        if (!note || !search.occursIn(note.value().body))
+            id.reset();
     });
-    return {found.begin(), found.end()};
+    UuidSet found;
+    for (const auto& id : candidates)
+        if (id)
+            found.insert(*id);
+    return found;
 }
 
 } // namespace

@@ -5,13 +5,16 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QTreeView>
 
 namespace wrenly {
 namespace {
 
-constexpr QSize panelSize(760, 500);
+constexpr QSize panelSize(860, 520);
+constexpr int placesWidth = 150;
 
 /// A file dialog that deletes itself when it is done, and leaves no trace of where the user went.
 class FilePanel : public QFileDialog {
@@ -20,6 +23,7 @@ public:
         setOption(DontUseNativeDialog);
         initialHistory_ = history();
         initialHistory_.removeAll(directory().absolutePath());
+        makeRoom();
     }
 
     /// The base class is about to write both of these to the settings that all Qt programs share.
@@ -55,6 +59,18 @@ public:
     }
 
 private:
+    /// Left alone, the places and the columns are too narrow for their texts.
+    void makeRoom() {
+        resize(panelSize);
+        if (auto* places = findChild<QWidget*>("sidebar"))
+            places->setMinimumWidth(placesWidth);
+        if (auto* files = findChild<QTreeView*>("treeView")) {
+            files->header()->setStretchLastSection(false);
+            files->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+            files->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
+    }
+
     QStringList initialHistory_;
 };
 
@@ -86,7 +102,6 @@ QFileDialog& LinuxPanels::makePanel(const Texts& texts, std::function<void(std::
         panel->setWindowTitle(texts.prompt);
         panel->setLabelText(QFileDialog::Accept, texts.prompt);
     }
-    panel->resize(panelSize);
     QObject::connect(panel, &QDialog::accepted, panel, [this, panel, chosen = std::move(chosen)] {
         lastFolder_ = panel->directory().absolutePath();
         std::vector<Path> paths;
