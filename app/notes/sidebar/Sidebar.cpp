@@ -77,7 +77,8 @@ void Sidebar::refresh() {
     searchOptions_->setVisible(searching);
     searchContents_->setChecked(model_.searchContents());
     noNotes_->setVisible(vaultIsEmpty);
-    noResults_->setTitle(nothingFound ? "No Results for “" + model_.searchText() + "”" : QString());
+    const QString query = fontMetrics().elidedText(model_.searchText(), Qt::ElideRight, 300);
+    noResults_->setTitle(nothingFound ? "No Results for “" + query + "”" : QString());
     noResults_->setVisible(nothingFound);
 
     const std::optional<Uuid> folder = model_.currentFolderID();
