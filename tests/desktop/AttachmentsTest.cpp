@@ -1,0 +1,76 @@
+#include "tests/desktop/MediaFixture.h"
+#include "tests/support/Fixtures.h"
+
+namespace wrenly {
+namespace {
+
+class AttachmentsTest : public MediaFixture {
+protected:
+    /// Replaces whatever the file panel of this title suggests.
+    void choose(const std::string& panel, const Path& file) {
+        waitFor("the file panel", [&] { return desktop.activeWindowTitle() == panel && focusedText(); });
+        desktop.press("ctrl+a");
+        desktop.type(file.string());
+        waitFor("the typed path", [&] { return focusedText() == file.string(); });
+        desktop.press("Return");
+        waitFor("the main window", [&] { return desktop.activeWindowTitle() == Program::windowTitle; });
+    }
+
+    /// Attaches a sample to a new note, and shows the preview.
+    void attachAndPreview(const std::string& name) {
+        typeNewNote("With " + name + "\n");
+        desktop.press("ctrl+shift+a");
+        choose("Attach", copyFixture("media/" + name, desktop.home() / name));
+        waitForAttachment(name);
+        desktop.press("ctrl+e");
+    }
+};
+
+TEST_F(AttachmentsTest, APastedPictureIsStoredShownAndGoneAfterALock) {
+    startUnlocked();
+    typeNewNote("Holiday\n");
+    EXPECT_EQ(pastePicture().type, "image/png");
+    desktop.press("ctrl+e");
+    waitForColor(pictureColor);
+
+    desktop.press("ctrl+l");
+    waitUntilLocked();
+    EXPECT_TRUE(eventually([&] { return !showsColor(pictureColor); }));
+}
+
+TEST_F(AttachmentsTest, AnAttachedPdfIsShownAndExported) {
+    startUnlocked();
+    attachAndPreview("pages.pdf");
+    waitForColor(pdfColor);
+
+    // The menu is under the pages.
+    desktop.click(screen.waitFor("Preview", "label").frame.topLeft() + QPoint(8, 8));
+    desktop.press("End");
+    waitFor("the end of the note", [&] {
+        return screen.waitFor("Preview", "label").frame.contains(screen.waitFor("Export, metadata").frame);
+    });
+    click("Export, metadata");
+    desktop.press("Down Return");
+    click("Export Unencrypted Copy…");
+    const Path copy = desktop.home() / "copy.pdf";
+    choose("Save", copy);
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(copy); }));
+    EXPECT_EQ(contentsOf(copy), contentsOf(fixturePath("media/pages.pdf")));
+}
+
+TEST_F(AttachmentsTest, AnAttachedVideoSeeksAndPlays) {
+    startUnlocked();
+    attachAndPreview("colours.mp4");
+    screen.waitFor("0:06");
+    click("Position");
+    waitForColor(videoColors[1]);
+
+    // Coming back starts anew.
+    desktop.press("ctrl+e");
+    waitFor("the editor", [&] { return !shows("Position"); });
+    desktop.press("ctrl+e");
+    playVideo();
+}
+
+} // namespace
+} // namespace wrenly

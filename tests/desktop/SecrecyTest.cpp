@@ -1,0 +1,122 @@
+#include "app/platform/Conversions.h"
+#include "core/support/AttachmentLink.h"
+#include "tests/desktop/MediaFixture.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <QRegularExpression>
+
+#include <csignal>
+#include <sstream>
+
+namespace wrenly {
+namespace {
+
+/// Every call that moves bytes out of the process, names a file or makes a socket.
+constexpr const char* tracedCalls = "write,writev,pwrite64,pwritev,pwritev2,sendto,sendmsg,sendmmsg,socket,%file";
+
+/// As `strace -xx` prints them.
+std::string escaped(std::string_view bytes) {
+    return "\\x" +
+           QByteArray::fromRawData(bytes.data(), std::ssize(bytes)).toHex(' ').replace(" ", "\\x").toStdString();
+}
+
+/// The display and a screen reader are meant to be told what is on screen, and both sit behind local sockets.
+std::string withoutLocalSockets(const std::string& trace) {
+    std::istringstream lines(trace);
+    std::string rest;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("<UNIX") == std::string::npos)
+            rest += line + '\n';
+    }
+    return rest;
+}
+
+class SecrecyTest : public MediaFixture {
+protected:
+    void addText(const std::string& text) {
+        const QString wide = toQString(text);
+        secrets[text] = text;
+        secrets[text + " in UTF-16"] = {reinterpret_cast<const char*>(wide.utf16()), 2 * text.size()};
+    }
+
+    void addKey(const std::string& name, ByteView key) {
+        secrets[name] = asText(key);
+        secrets[name + " in hex"] = toHex(key);
+        secrets[name + " in Base64"] = toBase64(key);
+    }
+
+    void addAttachment(const AttachmentMeta& meta, const std::string& content) {
+        addText(meta.name);
+        addKey("the key of " + meta.name, meta.key);
+        secrets["the middle of " + meta.name] = content.substr(content.size() / 2, 32);
+    }
+
+    void storeNoteWith(const std::string& title, const std::string& name, const std::string& type) {
+        const Path file = fixturePath("media/" + name);
+        const AttachmentMeta meta = vault->addAttachment(file, name, type);
+        addAttachment(meta, contentsOf(file));
+        addNote(*vault, title + "\n[link](" + std::string(attachmentLinkPrefix) + meta.id.upper() + ")");
+    }
+
+    void useTheProgram() {
+        unlock();
+        typeNewNote("kestrel diary\nmarmot in the body\n");
+        addAttachment(pastePicture(), picture());
+        desktop.press("ctrl+e");
+        waitForColor(pictureColor);
+
+        click("kestrel papers");
+        waitForColor(pdfColor);
+        click("kestrel film");
+        playVideo();
+
+        click("Search", "text");
+        desktop.type("marmot");
+        screen.waitFor("No Results for “marmot”");
+        click("Search note contents");
+        screen.waitFor("kestrel diary");
+
+        desktop.press("ctrl+l");
+        waitUntilLocked();
+    }
+
+    /// By a name for the report.
+    std::map<std::string, std::string> secrets;
+};
+
+TEST_F(SecrecyTest, NoSecretIsWrittenAnywhereAndNoNetworkIsUsed) {
+    vault = program.addVault();
+    storeNoteWith("kestrel papers", "pages.pdf", "application/pdf");
+    storeNoteWith("kestrel film", "colours.mp4", "video/mp4");
+    addKey("the vault key", vault->exportKey());
+    // The PDF's text and the video's title say "kestrel" too.
+    for (const char* text : {"kestrel", "marmot", Program::password})
+        addText(text);
+
+    const TemporaryFolder outside;
+    const Path log = outside / "trace";
+    ChildProcess& process = program.start(
+        {"strace", "-D", "-f", "--seccomp-bpf", "-yy", "-xx", "-s", "100000000", "-e", tracedCalls, "-o", log});
+    useTheProgram();
+    process.signal(SIGTERM);
+    ASSERT_EQ(process.wait(), 0);
+    const QRegularExpression lastLine(QString(R"(\n%1 +\+\+\+ exited)").arg(process.pid()));
+    waitFor("the end of the trace", [&] { return toQString(contentsOf(log)).contains(lastLine); });
+
+    const std::string trace = withoutLocalSockets(contentsOf(log));
+    const auto isTraced = [&](const std::string& text) { return trace.find(text) != std::string::npos; };
+    ASSERT_TRUE(isTraced(escaped("WRN1"))) << "The trace misses the saving of the note.";
+    EXPECT_FALSE(isTraced("socket(AF_INET"));
+
+    // A write through a memory map is no call, so the files are searched as well.
+    const std::map<std::string, std::string> files = filesUnder(desktop.home());
+    for (const auto& [name, bytes] : secrets) {
+        EXPECT_FALSE(isTraced(escaped(bytes))) << name;
+        for (const auto& [file, contents] : files)
+            EXPECT_EQ(contents.find(bytes), std::string::npos) << name << " is in " << file;
+    }
+}
+
+} // namespace
+} // namespace wrenly
