@@ -58,6 +58,8 @@ KeyPair newKeyPair();
 Bytes publicKey(ByteView secret);
 Bytes keyID(ByteView publicKey);
 
+std::string fileName(const Uuid& item);
+
 /// The id of the key that an item is addressed to. None for a file that cannot be read or is no item.
 std::optional<Bytes> keyIDOfItem(const Path& item);
 

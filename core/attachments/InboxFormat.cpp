@@ -50,6 +50,10 @@ Bytes keyID(ByteView publicKey) {
     return toBytes(ByteView(digest).first(keyIDSize));
 }
 
+std::string fileName(const Uuid& item) {
+    return item.lower() + '.' + std::string(fileExtension);
+}
+
 std::optional<Bytes> keyIDOfItem(const Path& item) {
     try {
         std::array<std::uint8_t, magic.size() + keyIDSize> start{};

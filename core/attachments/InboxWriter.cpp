@@ -21,7 +21,7 @@ Header fileHeader(std::string_view name, std::string_view type, std::int64_t siz
 } // namespace
 
 Writer::Writer(ByteView recipient, Header header, const Path& folder)
-    : header_(std::move(header)), destination_(folder / (header_.id.lower() + '.' + std::string(fileExtension))) {
+    : header_(std::move(header)), destination_(folder / fileName(header_.id)) {
     const KeyPair ephemeral = newKeyPair();
     key_ = itemKey(crypto::x25519SharedSecret(ephemeral.secret, recipient), ephemeral.publicKey, recipient);
 

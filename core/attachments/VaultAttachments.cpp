@@ -1,6 +1,7 @@
 #include "core/attachments/AttachmentFormat.h"
 #include "core/attachments/AttachmentReader.h"
 #include "core/attachments/AttachmentWriter.h"
+#include "core/attachments/InboxCrypto.h"
 #include "core/support/CancellationError.h"
 #include "core/support/Json.h"
 #include "core/vault/ItemKind.h"
@@ -19,6 +20,20 @@ bool belongTogether(const AttachmentMeta& meta, const Path& file) {
         return reader.size() == 0 ? reader.readAll().empty() : !reader.read(0, 1).empty();
     } catch (const std::runtime_error&) {
         return false;
+    }
+}
+
+/// An imported attachment has its item's id and date, so it can be old on arrival and have come in after the notes
+/// were searched. The item is looked for first, because it goes only once the note is there.
+bool isHeldByImport(const Vault& vault, const Uuid& id) {
+    if (fileStatus(vault.inboxURL() / InboxCrypto::fileName(id)))
+        return true;
+    try {
+        return AttachmentFormat::references(vault.readNote(id).body).contains(id);
+    } catch (const FileError& error) {
+        return !error.isMissing();
+    } catch (const VaultError&) {
+        return true;
     }
 }
 
@@ -150,7 +165,7 @@ std::optional<UuidSet> Vault::referencedAttachments() const {
 int Vault::collectGarbage(const UuidSet& referenced, Date createdBefore) {
     int deleted = 0;
     for (const AttachmentMeta& meta : loadAttachments()) {
-        if (referenced.contains(meta.id) || meta.created >= createdBefore)
+        if (referenced.contains(meta.id) || meta.created >= createdBefore || isHeldByImport(*this, meta.id))
             continue;
         try {
             deleteAttachment(meta.id);

@@ -174,5 +174,22 @@ TEST_F(VaultInboxTest, ReusesAStoredAttachmentButNotARecordWithoutItsFile) {
     EXPECT_EQ(vault->openAttachment(half)->readAll(), patternBytes(10));
 }
 
+TEST_F(VaultInboxTest, ACleanUpThatOverlapsAnImportSparesItsAttachment) {
+    const Date later = currentDate() + std::chrono::hours(1);
+    const Uuid id = idOf(shareFile(patternBytes(10)));
+    const UuidSet referencedBeforeTheImport;
+    FailingFileSystem disk;
+    disk.fail(FailingFileSystem::renaming, ".wrn");
+    EXPECT_THAT(vault->importInbox(), imported(0, 1));
+    EXPECT_EQ(vault->collectGarbage(referencedBeforeTheImport, later), 0);
+
+    disk.heal();
+    EXPECT_THAT(vault->importInbox(), imported(1, 0));
+    EXPECT_EQ(vault->collectGarbage(referencedBeforeTheImport, later), 0);
+
+    vault->writeNote(id, "The link is gone.");
+    EXPECT_EQ(vault->collectGarbage({}, later), 1);
+}
+
 } // namespace
 } // namespace wrenly
