@@ -29,7 +29,7 @@ void startGStreamer() {
         gst_segtrap_set_enabled(FALSE);
         gst_init(nullptr, nullptr);
         // Its log quotes the tags and the bytes of what is played.
-        gst_debug_remove_log_function(gst_debug_log_default);
+        (gst_debug_remove_log_function)(nullptr);
         disableElementsThatFetch();
         registerLoaderElement();
     });

@@ -21,7 +21,7 @@ ResourceLoader& loaderOf(GstBaseSrc* source) {
 
 LoadingRequest::ContentInformation contentInformation(GstBaseSrc* source) {
     LoadingRequest request;
-    request.contentInformationRequest.emplace();
+    request.contentInformationRequest = LoadingRequest::ContentInformation{};
     loaderOf(source).answer(request);
     return request.contentInformationRequest.value_or(LoadingRequest::ContentInformation{});
 }

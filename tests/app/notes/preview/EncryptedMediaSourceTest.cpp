@@ -44,7 +44,7 @@ TEST_F(EncryptedMediaSourceTest, DescribesTheContent) {
         EXPECT_EQ(source.url().toStdString(), "wrenlynotes-media://" + id.upper() + extension);
 
         LoadingRequest request;
-        const auto& information = request.contentInformationRequest.emplace();
+        const auto& information = request.contentInformationRequest.emplace(LoadingRequest::ContentInformation{});
         source.answer(request);
         EXPECT_EQ(information.contentType, contentType);
         EXPECT_EQ(information.contentLength, 5 * mebibyte);
