@@ -21,7 +21,7 @@ TEST_F(BareDesktop, WorksWithoutABus) {
     desktop.type(std::string(Program::password) + "\n");
 
     waitFor("the import", [&] { return !noteTexts(*vault).empty(); });
-    EXPECT_THAT(noteTexts(*vault), ElementsAre("shared without a bus"));
+    EXPECT_THAT(noteTexts(*vault), ElementsAre("shared without a bus\n"));
 }
 
 TEST_F(BareDesktop, RunsOffscreen) {

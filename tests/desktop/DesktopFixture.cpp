@@ -8,8 +8,8 @@ void DesktopFixture::TearDown() {
     ChildProcess* process = program.process();
     if (HasFailure()) {
         const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-        std::cerr << "On the screen:\n" << screen.describe();
         std::cerr << "The program wrote:\n" << (process ? process->errors() : "");
+        std::cerr << "On the screen:\n" << screen.describe();
         desktop.screenshot().save(QString("%1.%2.png").arg(test.test_suite_name(), test.name()).replace('/', '-'));
     } else if (process && process->isRunning()) {
         // Whatever state the test has left it in, it has to end cleanly.

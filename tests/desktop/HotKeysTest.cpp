@@ -17,25 +17,27 @@ protected:
 
 TEST_F(HotKeys, FireFromAnotherProgramWhateverTheLockKeys) {
     startUnlocked();
+    desktop.setClipboard("captured");
     std::size_t count = 0;
     for (const char* lockKey : {"Num_Lock", "Caps_Lock", "Num_Lock", "Caps_Lock"}) {
         desktop.switchToOtherProgram();
         desktop.press(lockKey);
-        desktop.press("super+alt+ctrl+n");
+        desktop.press("super+alt+ctrl+v");
         waitForNotesInFront(++count);
     }
 }
 
 TEST_F(HotKeys, AHeldKeyFiresOnce) {
     startUnlocked();
-    desktop.setClipboard("the next press");
+    desktop.setClipboard("held");
     desktop.check({"xset", "r", "rate", "50", "50"});
 
-    desktop.check({"xdotool", "keydown", "super+alt+ctrl+n", "sleep", "0.5", "keyup", "super+alt+ctrl+n"});
-    desktop.press("super+alt+ctrl+v");
+    desktop.check({"xdotool", "keydown", "super+alt+ctrl+v", "sleep", "0.5", "keyup", "super+alt+ctrl+v"});
+    desktop.press("super+alt+ctrl+n");
 
-    waitFor("the second note", [&] { return testing::Value(noteTexts(*vault), testing::Contains("the next press")); });
-    EXPECT_THAT(noteTexts(*vault), ElementsAre("", "the next press"));
+    // Presses are handled in order, so no repeat can come after the empty note.
+    waitFor("the empty note", [&] { return testing::Value(noteTexts(*vault), testing::Contains("")); });
+    EXPECT_THAT(noteTexts(*vault), ElementsAre("", "held"));
 }
 
 TEST_F(HotKeys, ReopenTheClosedWindowAndWaitForTheUnlock) {

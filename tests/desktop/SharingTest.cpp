@@ -65,7 +65,7 @@ TEST_F(Sharing, SaveStartsAnInstanceAndReturnsWithTheItemOnDisk) {
     EXPECT_EQ(waitingItems(), 1U);
     screen.waitFor("1 shared item waits in the inbox.");
     unlock();
-    EXPECT_THAT(noteTexts(*vault), ElementsAre("shared while locked"));
+    EXPECT_THAT(noteTexts(*vault), ElementsAre("shared while locked\n"));
 }
 
 TEST_F(Sharing, FilesAddressesAndPicturesReachTheOpenVault) {
@@ -80,7 +80,7 @@ TEST_F(Sharing, FilesAddressesAndPicturesReachTheOpenVault) {
         png.data().toStdString());
 
     EXPECT_EQ(result.status, 0) << result.errors;
-    EXPECT_THAT(noteTexts(*vault), Contains("https://example.org/page"));
+    EXPECT_THAT(noteTexts(*vault), Contains("https://example.org/page\n"));
     const auto named = [](const char* name) { return Field(&AttachmentMeta::name, name); };
     EXPECT_THAT(vault->loadAttachments(),
                 UnorderedElementsAre(named("100% #1?.txt"), named("b.pdf"), named("Image.png")));

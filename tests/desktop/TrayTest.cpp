@@ -10,7 +10,7 @@ protected:
     void choose(const std::string& keys) {
         waitFor("the icon", [this] { return panel.icon().has_value(); });
         desktop.click(panel.icon().value_or(QPoint()));
-        waitFor("the menu", [this] { return desktop.findWindow("wrenlynotes").has_value(); });
+        waitFor("the menu", [this] { return desktop.hasOpenMenu(); });
         desktop.press(keys + " Return");
     }
 

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <sys/eventfd.h>
 #include <sys/resource.h>
@@ -11,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 
 namespace wrenly {
@@ -29,10 +29,16 @@ void noteSignal(int) {
     errno = interruptedErrno;
 }
 
-void handleExit() {
-    if (prepareForExit)
-        (*prepareForExit)();
-}
+/// Qt calls exit() when the display goes away. That destroys the thread's objects first, the newest first, so this
+/// still finds Qt whole, which a handler given to atexit() would not.
+struct ExitGuard {
+    ~ExitGuard() {
+        if (prepareForExit) {
+            (*prepareForExit)();
+            std::_Exit(EXIT_FAILURE);
+        }
+    }
+};
 
 } // namespace
 
@@ -60,10 +66,8 @@ TerminationWatcher::TerminationWatcher(std::function<void()> prepare) : prepare_
         manager.setRestartCommand({QCoreApplication::applicationFilePath()});
     });
 
-    // Qt calls exit() when the display goes away. Registered once the launch is over, the handler runs before the
-    // launch's static objects are destroyed.
     prepareForExit = &prepare_;
-    QTimer::singleShot(0, this, [] { std::atexit(handleExit); });
+    thread_local const ExitGuard guard;
 }
 
 TerminationWatcher::~TerminationWatcher() {

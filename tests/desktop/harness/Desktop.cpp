@@ -1,7 +1,5 @@
 #include "tests/desktop/harness/Desktop.h"
 
-#include <QRegularExpression>
-
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -176,10 +174,26 @@ std::string Desktop::clipboard(const std::string& type, const std::string& selec
 }
 
 std::optional<std::string> Desktop::findWindow(const std::string& title) {
-    const QString pattern = QString::fromStdString(title).replace(QRegularExpression(R"([.^$*+?()[{|\\])"), ".");
-    const Result found =
-        run({"xdotool", "search", "--limit", "1", "--onlyvisible", "--name", "^" + pattern.toStdString() + "$"});
-    return found.status == 0 ? std::optional(withoutLastBreak(found.output)) : std::nullopt;
+    return visibleWindow("-tree", '"' + title + "\": (");
+}
+
+bool Desktop::hasOpenMenu() {
+    // Any other window of the program is inside a frame or the panel.
+    return visibleWindow("-children", R"(("wrenlynotes" )").has_value();
+}
+
+std::optional<std::string> Desktop::visibleWindow(const std::string& depth, const std::string& description) {
+    // The listing fails if a window goes away meanwhile.
+    Result listing;
+    waitFor("the list of windows", [&] { return (listing = run({"xwininfo", "-root", depth})).status == 0; });
+
+    std::istringstream lines(listing.output);
+    for (std::string id, rest; lines >> id && std::getline(lines, rest);) {
+        if (rest.find(description) != std::string::npos &&
+            run({"xwininfo", "-id", id}).output.find("IsViewable") != std::string::npos)
+            return id;
+    }
+    return std::nullopt;
 }
 
 std::string Desktop::waitForWindow(const std::string& title) {

@@ -63,6 +63,7 @@ public:
     /// The id of a visible window that has exactly this title.
     std::optional<std::string> findWindow(const std::string& title);
     std::string waitForWindow(const std::string& title);
+    bool hasOpenMenu();
 
     /// Empty if no window has the keyboard.
     std::string activeWindowTitle();
@@ -89,6 +90,7 @@ private:
     void startBus();
     void startDisplay();
     void endStrays();
+    std::optional<std::string> visibleWindow(const std::string& depth, const std::string& description);
 
     Home home_;
     Environment environment_;

@@ -86,8 +86,16 @@ std::vector<std::string> noteTexts(Vault& vault) {
     // Not `loadNotes()`, which would write metadata for a note that the program is in the middle of saving.
     std::vector<std::string> texts;
     for (const auto& file : std::filesystem::directory_iterator(vault.url() / "notes")) {
-        if (const auto id = Uuid::parse(file.path().stem().string()); id && file.path().extension() == ".wrn")
+        const auto id = Uuid::parse(file.path().stem().string());
+        if (!id || file.path().extension() != ".wrn")
+            continue;
+        try {
             texts.push_back(vault.readNote(*id).body);
+        } catch (const std::exception&) {
+            // The program may have deleted it just now.
+            if (exists(file.path()))
+                throw;
+        }
     }
     std::ranges::sort(texts);
     return texts;
