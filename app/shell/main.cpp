@@ -25,6 +25,11 @@ int reportFailures(const QStringList& messages) {
     return messages.isEmpty() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
+void saveUnobserved() {
+    AppModel::shared().blockSignals(true);
+    AppModel::shared().save();
+}
+
 int runApplication(int argc, char** argv) {
     // A desktop's global menu would be sent the names of the vault's folders over the session bus.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -41,7 +46,8 @@ int runApplication(int argc, char** argv) {
     Theme::install();
 
     AppDelegate delegate(AppModel::shared(), GlobalHotKeys::shared());
-    const TerminationWatcher termination([&delegate] { delegate.applicationWillTerminate(); });
+    const TerminationWatcher termination(
+        {.prepare = [&delegate] { delegate.applicationWillTerminate(); }, .rescue = saveUnobserved});
     delegate.applicationDidFinishLaunching();
     instance->serve(
         {.show = showMainWindow, .save = std::bind_front(&ServicesProvider::saveToWrenlyNotes, &delegate.services())});

@@ -21,7 +21,7 @@ constexpr std::array terminationSignals{SIGTERM, SIGINT, SIGHUP};
 /// Carries signals to the event loop. It is never closed, since a handler may be running on any thread.
 const int signalEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 
-const std::function<void()>* prepareForExit = nullptr;
+const std::function<void()>* rescueAtExit = nullptr;
 
 void noteSignal(int) {
     const int interruptedErrno = errno;
@@ -29,12 +29,12 @@ void noteSignal(int) {
     errno = interruptedErrno;
 }
 
-/// Qt calls exit() when the display goes away. That destroys the thread's objects first, the newest first, so this
-/// still finds Qt whole, which a handler given to atexit() would not.
+/// Qt calls exit() when the display goes away. That destroys the thread's objects before any static one, so this runs
+/// sooner than a handler given to atexit() would.
 struct ExitGuard {
     ~ExitGuard() {
-        if (prepareForExit) {
-            (*prepareForExit)();
+        if (rescueAtExit) {
+            (*rescueAtExit)();
             std::_Exit(EXIT_FAILURE);
         }
     }
@@ -51,7 +51,7 @@ void disableCoreDumps() {
     std::ofstream("/proc/self/coredump_filter") << 0;
 }
 
-TerminationWatcher::TerminationWatcher(std::function<void()> prepare) : prepare_(std::move(prepare)) {
+TerminationWatcher::TerminationWatcher(Handlers handlers) : handlers_(std::move(handlers)) {
     auto* notifier = new QSocketNotifier(signalEvent, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &TerminationWatcher::handleSignal);
     for (const int number : terminationSignals) {
@@ -60,24 +60,24 @@ TerminationWatcher::TerminationWatcher(std::function<void()> prepare) : prepare_
             std::signal(number, SIG_IGN);
     }
 
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { prepare_(); });
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { handlers_.prepare(); });
     connect(qGuiApp, &QGuiApplication::saveStateRequest, this, [](QSessionManager& manager) {
         // Qt would have the next login pass an option that the command line does not know.
         manager.setRestartCommand({QCoreApplication::applicationFilePath()});
     });
 
-    prepareForExit = &prepare_;
+    rescueAtExit = &handlers_.rescue;
     thread_local const ExitGuard guard;
 }
 
 TerminationWatcher::~TerminationWatcher() {
-    prepareForExit = nullptr;
+    rescueAtExit = nullptr;
 }
 
 void TerminationWatcher::handleSignal() {
     eventfd_t count = 0;
     eventfd_read(signalEvent, &count);
-    prepare_();
+    handlers_.prepare();
     QCoreApplication::exit();
 }
 

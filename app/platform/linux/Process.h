@@ -13,15 +13,22 @@ void disableCoreDumps();
 /// loss of its display. There can be one at a time, made after the application object.
 class TerminationWatcher : public QObject {
 public:
-    /// `prepare` runs on the main thread, maybe more than once, and the process may be gone as soon as it returns.
-    /// After a signal the watcher ends the event loop itself.
-    explicit TerminationWatcher(std::function<void()> prepare);
+    /// Both run on the main thread, and the process may be gone as soon as they return.
+    struct Handlers {
+        /// For a signal, after which the watcher ends the event loop, and for a logout, which may yet be called off.
+        std::function<void()> prepare;
+
+        /// For the loss of the display. Qt is being torn down by then, so it must not touch a window.
+        std::function<void()> rescue;
+    };
+
+    explicit TerminationWatcher(Handlers handlers);
     ~TerminationWatcher() override;
 
 private:
     void handleSignal();
 
-    std::function<void()> prepare_;
+    Handlers handlers_;
 };
 
 } // namespace wrenly
