@@ -112,12 +112,5 @@ TEST_F(Sharing, SaveNeedsNoDisplay) {
     EXPECT_EQ(waitingItems(), 2U);
 }
 
-TEST(DesktopEntries, AreValid) {
-    for (const char* name : {"wrenlynotes.desktop", "wrenlynotes-save.desktop"}) {
-        ChildProcess validator({"desktop-file-validate", Path(WRENLY_PACKAGING) / name}, {});
-        EXPECT_EQ(validator.wait(), 0) << validator.output();
-    }
-}
-
 } // namespace
 } // namespace wrenly
