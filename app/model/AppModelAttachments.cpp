@@ -141,7 +141,8 @@ void AppModel::relink(const NoteJob& job, const Uuid& from, const Uuid& to) {
 }
 
 void AppModel::cleanAttachmentsIfDue() {
-    if (!vault_ || !selectedVaultID_)
+    // The clean-up sees only the links that are on disk.
+    if (hasUnsavedEdits())
         return;
     using Seconds = std::chrono::duration<double>;
     const QString key = vaultDefaultsKey(DefaultsKeys::attachmentsCleanedPrefix);
@@ -151,8 +152,9 @@ void AppModel::cleanAttachmentsIfDue() {
         return;
 
     platform_.defaults().setValue(key, sinceEpoch.count());
-    const auto cleanUp = [vault = vault_, now] {
-        if (const auto referenced = vault->referencedAttachments())
+    const auto cleanUp = [vault = vault_, now, before = vault_->snapshot()] {
+        // A link that is being moved from one note to another may have been seen in neither.
+        if (const auto referenced = vault->referencedAttachments(); referenced && vault->snapshot() == before)
             vault->collectGarbage(*referenced, now - cleanUpPeriod);
     };
     platform_.scheduler().run(this, cleanUp, {}, Scheduler::Priority::background);

@@ -196,14 +196,12 @@ void AppModel::publishVault(LoadedVault loaded, const Uuid& entry) {
     startPolling(std::move(loaded.snapshot));
     saveSealedEdits();
     publishInboxKey();
-    // The clean-up sees only the links that are on disk.
-    if (!hasUnsavedEdits())
-        cleanAttachmentsIfDue();
-
     if (const auto capture = pendingCapture_) {
         clearPendingCapture();
         createCapturedNote(*capture);
     }
+    // Last, because it gives up if a note is written while it runs.
+    cleanAttachmentsIfDue();
 }
 
 void AppModel::lock() {

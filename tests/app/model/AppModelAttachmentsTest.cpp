@@ -143,5 +143,23 @@ TEST_F(Attachments, OldUnlinkedOnesAreCleanedUpOnceADay) {
     EXPECT_THAT(namesAfter(2h), testing::ElementsAre("linked", "young"));
 }
 
+TEST_F(Attachments, TheCleanUpSparesALinkOnItsWayToAnotherNote) {
+    const AttachmentMeta meta = attached("a", "the only copy");
+    const Uuid note = model.selectedID().value();
+    model.lock();
+    advance(48h);
+    platform.scheduler().hold();
+    model.unlock(password);
+    platform.scheduler().releaseOne();
+    ASSERT_EQ(platform.scheduler().heldCount(), 1U);
+
+    model.openNote(note);
+    model.editText({0, model.editorText().size()}, "Cut");
+    model.save();
+    platform.scheduler().release();
+
+    EXPECT_EQ(bytesOf(meta.id), "the only copy");
+}
+
 } // namespace
 } // namespace wrenly
