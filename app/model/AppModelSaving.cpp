@@ -9,6 +9,18 @@ namespace {
 
 constexpr std::chrono::milliseconds saveDelay(700);
 
+/// Whether writing the note would replace a text other than `known`.
+bool holdsAnotherText(const Vault& vault, const Uuid& note, const std::optional<NoteRevision>& known) {
+    if (const auto onDisk = vault.currentRevision(note))
+        return onDisk != known;
+    try {
+        return vault.readNote(note).revision != known;
+    } catch (const FileError& error) {
+        // A file that is there but cannot be read may hold anything.
+        return !error.isMissing();
+    }
+}
+
 } // namespace
 
 bool AppModel::hasUnsavedEdits() const {
@@ -30,8 +42,7 @@ bool AppModel::save() {
     saveTimer_.reset();
     attempt("Couldn't save: ", [this] {
         const NoteMeta entry = selectedNote().value();
-        const auto onDisk = vault_->currentRevision(entry.id);
-        if (onDisk && onDisk != loadedRevision_)
+        if (holdsAnotherText(*vault_, entry.id, loadedRevision_))
             keepConflictCopy(entry);
         else
             writeOpenNote(entry);

@@ -65,6 +65,17 @@ TEST_F(AppModelSavingTest, KeepsBothVersionsOfAConflict) {
     EXPECT_EQ(error(), "A note was changed on another Mac while you were editing it. Both versions are kept.");
 }
 
+TEST_F(AppModelSavingTest, DoesNotWriteOverATextThatItCannotRead) {
+    type(" mine");
+    writeElsewhere("Theirs", note);
+    files.fail(FailingFileSystem::opening, note.lower() + ".wrn", EACCES);
+    EXPECT_TRUE(model.save());
+    files.heal();
+
+    EXPECT_EQ(disk->readNote(note).body, "Theirs");
+    EXPECT_EQ(disk->readNote(model.selectedID().value()).body, "One mine");
+}
+
 TEST_F(AppModelSavingTest, SavingAndPinningKeepMetadataChangedElsewhere) {
     NoteMeta theirs = disk->readMeta(note);
     theirs.folder = addFolder(*disk, "Theirs").id;
