@@ -1,6 +1,7 @@
 #include "app/platform/RichText.h"
 
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -8,6 +9,30 @@ namespace wrenly {
 namespace {
 
 constexpr QLatin1String dataScheme("data:");
+
+/// The parser's time grows with the square of the nesting. Browsers stop nesting at about half of this.
+constexpr int maxOpenElements = 1000;
+
+/// Errs on the high side: an element counts as open until an end tag closes it or one around it.
+bool nestsTooDeeply(const QString& html) {
+    static const QRegularExpression markup(
+        R"re(<!--.*?(?:-->|$)|<(/?)(?!(?:br|col|hr|img|input|link|meta|source|wbr)[\s/>])([^\s/<>]++))re"
+        R"re((?:[^>"']++|"[^"]*+"|'[^']*+')*+)re",
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QStringList open;
+    for (const QRegularExpressionMatch& tag : markup.globalMatch(html)) {
+        const QString name = tag.captured(2).toLower();
+        if (name.isEmpty())
+            continue;
+        if (tag.capturedLength(1) == 0)
+            open.append(name);
+        else if (const qsizetype start = open.lastIndexOf(name); start >= 0)
+            open.resize(start);
+        if (open.size() > maxOpenElements)
+            return true;
+    }
+    return false;
+}
 
 /// An ordinary document loads the style sheets and backgrounds that its HTML names.
 class IsolatedDocument final : public QTextDocument {
@@ -46,7 +71,7 @@ void append(RichText& runs, const QTextFragment& fragment) {
 
 std::optional<RichText> readRichText(const QMimeData& pasteboard) {
     const QString html = pasteboard.html();
-    if (!html.contains(dataScheme, Qt::CaseInsensitive))
+    if (!html.contains(dataScheme, Qt::CaseInsensitive) || nestsTooDeeply(html))
         return std::nullopt;
 
     IsolatedDocument document;

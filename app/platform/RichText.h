@@ -23,7 +23,7 @@ struct TextAttachment {
 using RichText = std::vector<std::variant<QString, TextAttachment>>;
 
 /// Reads the pasteboard's HTML if anything is embedded in it, as a `data:` image. Nothing that the HTML merely points
-/// at is fetched or read.
+/// at is fetched or read. None also for HTML that is nested so deeply that reading it would stall the program.
 std::optional<RichText> readRichText(const QMimeData& pasteboard);
 
 } // namespace wrenly

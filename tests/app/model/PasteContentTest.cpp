@@ -78,6 +78,14 @@ TEST(PasteContent, ReadsNothingThatTheHtmlPointsAt) {
         "a b|<Pasted file 1 application/octet-stream c>");
 }
 
+TEST(PasteContent, RefusesHtmlThatIsDeepButNotHtmlThatIsLong) {
+    const QString file = embedded("", "c");
+    for (const QString level : {"<b>", "<div></i>", "<B title='></b>'>", "<b><!-- </b> -->"})
+        EXPECT_EQ(pastedHtml(level.repeated(2000) + file), "none") << level.toStdString();
+    EXPECT_THAT(pastedHtml(QString("<ul><li><B>a</b><li>b</ul><br>").repeated(2000) + file),
+                testing::EndsWith("<Pasted file 1 application/octet-stream c>"));
+}
+
 TEST(PasteContent, FindsImageSourcesHoweverTheyAreQuoted) {
     EXPECT_EQ(imageSourcesInHTML(R"(<IMG alt="x" SRC = "a?b&amp;c&lt;"><img src='d e'/><img
                                     src=f><img src=""><imgx src=g><img><a src=h>)"),
@@ -111,6 +119,21 @@ TEST(PasteContent, ReadsBinaryArchivesAndRefusesDamagedOnes) {
     for (const QByteArray& data :
          {archive("<p>", image), archive("<img src=a>", image + "<string/>"), QByteArray("<plist><array/></plist>")})
         EXPECT_FALSE(piecesFromWebArchive(data, "Text")) << data.toStdString();
+}
+
+TEST(PasteContent, RefusesABinaryArchiveThatWouldSwell) {
+    // Each array holds the next one twice, and the parser would make a copy for every mention.
+    constexpr char arrays = 60;
+    QByteArray plist = "bplist00";
+    QByteArray offsets;
+    for (char next = 1; next <= arrays; ++next) {
+        offsets.append(static_cast<char>(plist.size()));
+        plist.append(next < arrays ? QByteArray("\xA2").append(2, next) : "\xA0");
+    }
+    const auto number = [](qsizetype value) { return QByteArray(7, 0).append(static_cast<char>(value)); };
+    const QByteArray trailer = QByteArray(6, 0).append(2, 1) + number(arrays) + number(0) + number(plist.size());
+
+    EXPECT_FALSE(piecesFromWebArchive(plist + offsets + trailer, "Text"));
 }
 
 TEST(PasteContent, GivesEachLinkItsOwnLine) {
