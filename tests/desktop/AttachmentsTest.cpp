@@ -38,6 +38,23 @@ TEST_F(AttachmentsTest, APastedPictureIsStoredShownAndGoneAfterALock) {
     EXPECT_TRUE(eventually([&] { return !showsColor(pictureColor); }));
 }
 
+TEST_F(AttachmentsTest, ACopiedPictureReachesAnotherProgram) {
+    startUnlocked();
+    typeNewNote("Holiday\n");
+    pastePicture();
+    desktop.setClipboard("something else");
+    desktop.press("ctrl+e");
+    waitForColor(pictureColor);
+
+    click("Export, metadata");
+    desktop.press("Down Down Return");
+    click("Copy Unencrypted");
+
+    const auto copied = [&] { return QImage::fromData(QByteArray::fromStdString(desktop.clipboard("image/png"))); };
+    ASSERT_TRUE(eventually([&] { return !copied().isNull(); }));
+    EXPECT_EQ(copied().pixelColor(0, 0), QColor(pictureColor));
+}
+
 TEST_F(AttachmentsTest, AnAttachedPdfIsShownAndExported) {
     startUnlocked();
     attachAndPreview("pages.pdf");
