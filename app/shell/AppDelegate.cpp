@@ -30,6 +30,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     QApplication::setQuitOnLastWindowClosed(false);
     connect(&mainWindow_, &MainWindow::willClose, this, &AppDelegate::mainWindowWillClose);
     connect(qApp, &QApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+    // The process would wait for the whole file, which no note could link any more.
+    connect(qApp, &QApplication::aboutToQuit, this, [this] { model_.attachCancel().cancel(); });
 
     // An unlock that was under way when the window closed must not leave the vault open behind it.
     connect(&model_, &AppModel::vaultDidChange, this, [this] {

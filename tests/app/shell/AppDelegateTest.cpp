@@ -25,6 +25,18 @@ TEST_F(AppDelegateTest, ClosingTheMainWindowSavesAndLocks) {
     EXPECT_TRUE(shown<UnlockView>(window));
 }
 
+TEST_F(AppDelegateTest, QuittingLocksAndStopsAnAttachJob) {
+    unlock();
+    platform.scheduler().hold();
+    model.attach({vaultFolder / "vault.json"});
+
+    QMetaObject::invokeMethod(qApp, "aboutToQuit");
+    platform.scheduler().release();
+
+    EXPECT_FALSE(model.vault());
+    EXPECT_TRUE(disk->loadAttachments().empty());
+}
+
 TEST_F(AppDelegateTest, ClosingDropsAWaitingCaptureAndATypedPassword) {
     captureAndShow(false);
     ASSERT_TRUE(model.pendingCapture());
