@@ -25,8 +25,8 @@ UuidSet notesContaining(const unicode::TextSearch& search, const Vault& vault, c
     // Not a concurrent filter, whose threads would queue up to hand in their results.
     std::vector<std::optional<Uuid>> candidates(ids.begin(), ids.end());
     QtConcurrent::blockingMap(candidates, [&](std::optional<Uuid>& id) {
-        auto note = Outcome<StoredNote>::of([&] { return vault.readNote(*id); });
-        if (!note || !search.occursIn(note.value().body))
+        auto body = Outcome<std::string>::of([&] { return vault.readBody(*id); });
+        if (!body || !search.occursIn(body.value()))
             id.reset();
     });
     UuidSet found;
