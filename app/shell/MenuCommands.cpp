@@ -52,6 +52,7 @@ MenuCommands::MenuCommands(AppModel& model, QWidget* window) : QMenuBar(window),
     refresh();
 
     connect(qApp, &QApplication::focusWindowChanged, this, &MenuCommands::extendToActiveWindow);
+    connect(qApp, &QApplication::focusChanged, this, &MenuCommands::extendToActiveWindow);
     window->installEventFilter(this);
 }
 
@@ -119,8 +120,10 @@ void MenuCommands::refresh() {
 
 /// An application-wide shortcut would not do: it stops working when the main window is closed or has a dialog open.
 void MenuCommands::extendToActiveWindow() {
-    QWidget* active = QApplication::activeWindow();
-    if (active && active != window())
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* active = popup ? popup : QApplication::activeWindow();
+    // A menu would list the actions as items of its own.
+    if (active && active != window() && !qobject_cast<QMenu*>(active))
         active->addActions(forEveryWindow_);
 }
 
