@@ -101,6 +101,13 @@ Ink Style::titleInk(const QStyleOption& button) {
     return isProminent(button) ? Ink::onAccent : isEnabled(button) ? Ink::primary : Ink::tertiary;
 }
 
+QIcon Style::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+    // Every menu bar asks for this one, and Qt's own would load all image plug-ins during the start.
+    if (icon == SP_ToolBarHorizontalExtensionButton)
+        return symbolIcon("chevron.right");
+    return QProxyStyle::standardIcon(icon, option, widget);
+}
+
 int Style::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
     switch (metric) {
     case PM_MenuBarItemSpacing:

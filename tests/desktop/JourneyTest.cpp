@@ -35,9 +35,8 @@ protected:
 
         const Uuid folder = vault->loadFolders().at(0).id;
         waitFor("the note to move", [&] {
-            return std::ranges::any_of(vault->loadNotes(), [&](const NoteMeta& note) {
-                return note.title == title && note.folder == folder;
-            });
+            return std::ranges::any_of(
+                vault->loadNotes(), [&](const NoteMeta& note) { return note.title == title && note.folder == folder; });
         });
     }
 
@@ -74,6 +73,7 @@ TEST_F(Journey, FromTheFirstStartToTheSecond) {
     waitFor("the notes", [&] { return row("Errands") && row("Groceries") && row("Diary"); });
     desktop.click(row("Groceries").value().frame.center());
     desktop.press("ctrl+e");
+    click("Note text");
     waitFor("the note in the editor", [&] { return focusedText() == "Groceries\n**milk**"; });
     EXPECT_THAT(noteTexts(*vault), ElementsAre("Diary", "Groceries\n**milk**"));
 }

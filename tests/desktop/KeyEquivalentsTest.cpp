@@ -34,10 +34,18 @@ protected:
 
 TEST_F(KeyEquivalents, EveryFormatIsOneStepToUndo) {
     const std::pair<std::string, std::string> formats[]{
-        {"ctrl+b", "**word**"},        {"ctrl+i", "_word_"},           {"ctrl+shift+x", "~~word~~"},
-        {"ctrl+alt+c", "`word`"},      {"ctrl+k", "[word](url)"}, {"ctrl+1", "# word"},
-        {"ctrl+2", "## word"},         {"ctrl+3", "### word"},         {"ctrl+shift+8", "- word"},
-        {"ctrl+shift+7", "1. word"},   {"ctrl+shift+l", "- [ ] word"}, {"ctrl+apostrophe", "> word"},
+        {"ctrl+b", "**word**"},
+        {"ctrl+i", "_word_"},
+        {"ctrl+shift+x", "~~word~~"},
+        {"ctrl+alt+c", "`word`"},
+        {"ctrl+k", "[word](url)"},
+        {"ctrl+1", "# word"},
+        {"ctrl+2", "## word"},
+        {"ctrl+3", "### word"},
+        {"ctrl+shift+8", "- word"},
+        {"ctrl+shift+7", "1. word"},
+        {"ctrl+shift+l", "- [ ] word"},
+        {"ctrl+apostrophe", "> word"},
         {"ctrl+alt+b", "```\nword\n```"},
     };
     for (const auto& [keys, formatted] : formats) {

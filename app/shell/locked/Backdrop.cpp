@@ -15,17 +15,20 @@ constexpr double largestWidth = 545;
 constexpr double tiltDegrees = 12;
 constexpr QPointF shiftByWidth(0.06, 0.21);
 
+/// Each mask is applied only where it takes something away, and there also to what the drawing has outside its frame.
 void fadeOut(QPainter& painter, const QRectF& picture) {
+    const QRectF everything = painter.transform().inverted().mapRect(QRectF(painter.window()));
+    const QRectF top(everything.topLeft(), QPointF(everything.right(), picture.top() + 0.55 * picture.height()));
+    const QRectF side(everything.topLeft(), QPointF(picture.left() + 0.2 * picture.width(), everything.bottom()));
+
     QLinearGradient downwards(picture.topLeft(), picture.bottomLeft());
     downwards.setStops({{0, Qt::transparent}, {0.22, withOpacity(Qt::black, 0.35)}, {0.55, Qt::black}});
     QLinearGradient across(picture.topLeft(), picture.topRight());
     across.setStops({{0, Qt::transparent}, {0.2, Qt::black}});
 
-    // The masks reach beyond the picture, to take with them what the drawing has outside its frame.
-    const QRectF everything = painter.transform().inverted().mapRect(QRectF(painter.window()));
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.fillRect(everything, downwards);
-    painter.fillRect(everything, across);
+    painter.fillRect(top, downwards);
+    painter.fillRect(side, across);
 }
 
 /// As much of the tilted picture as lies inside the window, in device pixels.
