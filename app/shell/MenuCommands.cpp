@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QWindow>
 
 namespace wrenly {
 
@@ -28,6 +27,10 @@ QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& keys,
 
 QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& keys, QLatin1String command) {
     return addCommand(menu, title, keys, [command] { postCommand(command); });
+}
+
+bool isKeyOf(const QAction& action, const QKeyEvent& event) {
+    return action.shortcut()[0] == event.keyCombination();
 }
 
 void closeActiveWindow() {
@@ -51,9 +54,7 @@ MenuCommands::MenuCommands(AppModel& model, QWidget* window) : QMenuBar(window),
         connect(&model, signal, this, &MenuCommands::refresh);
     refresh();
 
-    connect(qApp, &QApplication::focusWindowChanged, this, &MenuCommands::extendToActiveWindow);
-    connect(qApp, &QApplication::focusChanged, this, &MenuCommands::extendToActiveWindow);
-    window->installEventFilter(this);
+    qApp->installEventFilter(this);
 }
 
 void MenuCommands::addApplicationMenu() {
@@ -118,23 +119,28 @@ void MenuCommands::refresh() {
     delete_->setEnabled(hasNote || hasFolder);
 }
 
-/// An application-wide shortcut would not do: it stops working when the main window is closed or has a dialog open.
-void MenuCommands::extendToActiveWindow() {
-    QWidget* popup = QApplication::activePopupWidget();
-    QWidget* active = popup ? popup : QApplication::activeWindow();
-    // A menu would list the actions as items of its own.
-    if (active && active != window() && !qobject_cast<QMenu*>(active))
-        active->addActions(forEveryWindow_);
-}
+bool MenuCommands::eventFilter(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && receiver->isWidgetType())
+        return performInOtherWindow(*static_cast<QKeyEvent*>(event));
 
-/// In a text the keys of the delete command are the desktop's, and delete a word.
-bool MenuCommands::eventFilter(QObject* window, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && isEditableText(QApplication::focusWidget()) &&
-        static_cast<QKeyEvent*>(event)->keyCombination() == delete_->shortcut()[0]) {
+    // In a text the keys of the delete command are the desktop's, and delete a word.
+    if (event->type() == QEvent::ShortcutOverride && isKeyOf(*delete_, *static_cast<QKeyEvent*>(event)) &&
+        isEditableText(QApplication::focusWidget())) {
         event->accept();
         return true;
     }
-    return QMenuBar::eventFilter(window, event);
+    return QMenuBar::eventFilter(receiver, event);
+}
+
+/// An application-wide shortcut would not do: it stops working when the main window is closed or has a dialog open.
+bool MenuCommands::performInOtherWindow(const QKeyEvent& event) {
+    const auto found = std::ranges::find_if(forEveryWindow_, [&](QAction* each) { return isKeyOf(*each, event); });
+    if (found == forEveryWindow_.end() || event.isAutoRepeat())
+        return false;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    (*found)->trigger();
+    return true;
 }
 
 std::optional<SidebarItem> MenuCommands::commandTarget() const {

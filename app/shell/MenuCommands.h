@@ -18,7 +18,7 @@ public:
     MenuCommands(AppModel& model, QWidget* window);
 
 protected:
-    bool eventFilter(QObject* window, QEvent* event) override;
+    bool eventFilter(QObject* receiver, QEvent* event) override;
 
 private:
     void addApplicationMenu();
@@ -26,7 +26,7 @@ private:
     void addNoteMenu();
     void addHelpMenu();
     void refresh();
-    void extendToActiveWindow();
+    bool performInOtherWindow(const QKeyEvent& event);
 
     /// What Move To acts on.
     std::optional<SidebarItem> commandTarget() const;
