@@ -34,7 +34,10 @@ LockedScreen::LockedScreen(QWidget* parent) : QWidget(parent), scroller_(new QSc
     auto* page = new QWidget;
     QBoxLayout* centred = verticalStack(0, page);
     centred->addStretch(1);
-    centred->addWidget(elements);
+    QBoxLayout* row = horizontalStack(0);
+    centred->addLayout(row);
+    row->addWidget(elements);
+    row->addStretch();
     centred->addStretch(1);
 
     scroller_->setFrameShape(QFrame::NoFrame);
