@@ -22,7 +22,8 @@ Alert::Alert(const QString& title, const QString& message, QWidget* parent)
       buttons_(horizontalStack(8)) {
     setAttribute(Qt::WA_DeleteOnClose);
 
-    // The window's own title stays the program's name: this one may quote a note, and other programs can read that.
+    // Other programs can read a window's title, and the alert's may quote a note.
+    setWindowTitle("WrenlyNotes");
     setAccessibleName(title);
     auto* heading = new Label(shortened(title, 300), TextStyle::headline);
     heading->setWrapping();
