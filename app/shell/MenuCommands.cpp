@@ -7,12 +7,12 @@
 #include "app/platform/Workspace.h"
 #include "app/shell/AboutPanel.h"
 #include "app/shell/EditMenu.h"
+#include "app/shell/KeyRouter.h"
 #include "app/shell/settings/SettingsWindow.h"
 #include "app/widgets/Alert.h"
 #include "app/widgets/Commands.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 
 namespace wrenly {
 
@@ -27,10 +27,6 @@ QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& keys,
 
 QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& keys, QLatin1String command) {
     return addCommand(menu, title, keys, [command] { postCommand(command); });
-}
-
-bool isKeyOf(const QAction& action, const QKeyEvent& event) {
-    return action.shortcut()[0] == event.keyCombination();
 }
 
 void closeActiveWindow() {
@@ -54,7 +50,7 @@ MenuCommands::MenuCommands(AppModel& model, QWidget* window) : QMenuBar(window),
         connect(&model, signal, this, &MenuCommands::refresh);
     refresh();
 
-    qApp->installEventFilter(this);
+    new KeyRouter(forEveryWindow_, delete_, this);
 }
 
 void MenuCommands::addApplicationMenu() {
@@ -91,6 +87,7 @@ void MenuCommands::addNoteMenu() {
         addCommand(menu, "Attach File…", Qt::CTRL | Qt::SHIFT | Qt::Key_A, [this] { model_.chooseAttachments(); });
     renameFolder_ = addCommand(menu, "Rename Folder…", {}, Commands::renameFolder);
     menu->addSeparator();
+    // In a text these keys are the desktop's, and delete a word.
     delete_ = addCommand(menu, {}, Qt::CTRL | Qt::Key_Backspace, Commands::confirmDelete);
 }
 
@@ -117,30 +114,6 @@ void MenuCommands::refresh() {
     renameFolder_->setEnabled(hasFolder);
     delete_->setText(hasFolder ? "Delete Folder" : "Delete Note…");
     delete_->setEnabled(hasNote || hasFolder);
-}
-
-bool MenuCommands::eventFilter(QObject* receiver, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && receiver->isWidgetType())
-        return performInOtherWindow(*static_cast<QKeyEvent*>(event));
-
-    // In a text the keys of the delete command are the desktop's, and delete a word.
-    if (event->type() == QEvent::ShortcutOverride && isKeyOf(*delete_, *static_cast<QKeyEvent*>(event)) &&
-        isEditableText(QApplication::focusWidget())) {
-        event->accept();
-        return true;
-    }
-    return QMenuBar::eventFilter(receiver, event);
-}
-
-/// An application-wide shortcut would not do: it stops working when the main window is closed or has a dialog open.
-bool MenuCommands::performInOtherWindow(const QKeyEvent& event) {
-    const auto found = std::ranges::find_if(forEveryWindow_, [&](QAction* each) { return isKeyOf(*each, event); });
-    if (found == forEveryWindow_.end() || event.isAutoRepeat())
-        return false;
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-    (*found)->trigger();
-    return true;
 }
 
 std::optional<SidebarItem> MenuCommands::commandTarget() const {

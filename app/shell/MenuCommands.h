@@ -17,16 +17,12 @@ class MenuCommands : public QMenuBar {
 public:
     MenuCommands(AppModel& model, QWidget* window);
 
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override;
-
 private:
     void addApplicationMenu();
     void addFileMenu();
     void addNoteMenu();
     void addHelpMenu();
     void refresh();
-    bool performInOtherWindow(const QKeyEvent& event);
 
     /// What Move To acts on.
     std::optional<SidebarItem> commandTarget() const;
