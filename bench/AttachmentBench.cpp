@@ -32,12 +32,12 @@ void require(bool condition) {
 /// A new vault, and a gibibyte to put into it.
 struct Workbench {
     Workbench() {
-        File file = File::create(source);
+        PendingFile file(source);
         Bytes chunk(chunkSize);
         crypto::fillRandom(chunk);
         for (std::int64_t i = 0; i < chunkCount; ++i)
             file.write(chunk);
-        file.sync();
+        file.commit();
     }
 
     /// Stores the source, and removes it to spare the disk.

@@ -101,10 +101,6 @@ File File::openForReading(const Path& path) {
     return file;
 }
 
-File File::create(const Path& path) {
-    return {path, createFlags, path};
-}
-
 File::File(File&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)), shownPath_(std::move(other.shownPath_)) {}
 
@@ -215,8 +211,12 @@ void PendingFile::finish() {
 
 void PendingFile::commit() {
     finish();
-    renameFile(temporary_, destination_);
+    // Opened first, so that as little as possible can fail once the file has been replaced.
+    OpenFolder folder(parentOf(destination_));
+    if (disk().rename(temporary_.c_str(), destination_.c_str()) != 0)
+        fail("write", destination_);
     settled_ = true;
+    folder.sync();
 }
 
 void PendingFile::abandon() noexcept {
@@ -240,14 +240,6 @@ void writeAtomically(const Path& target, ByteView bytes) {
     PendingFile file(target);
     file.write(bytes);
     file.commit();
-}
-
-void renameFile(const Path& source, const Path& target) {
-    // Opened first, so that as little as possible can fail once the file has been replaced.
-    OpenFolder folder(parentOf(target));
-    if (disk().rename(source.c_str(), target.c_str()) != 0)
-        fail("write", target);
-    folder.sync();
 }
 
 void removeFile(const Path& path) {

@@ -35,9 +35,6 @@ public:
     /// Refuses what is not a regular file: a pipe planted in a vault must not hang its reader.
     static File openForReading(const Path& path);
 
-    /// Makes an empty file that only its owner may read, in place of any file of that name.
-    static File create(const Path& path);
-
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
     ~File();
@@ -87,7 +84,7 @@ private:
 };
 
 /// A file that appears under its name only once it is complete and durable. Until then it is a hidden file beside
-/// its destination, which is removed if the object goes away first.
+/// its destination, which is removed if the object goes away first. Only its owner may read it.
 class PendingFile {
 public:
     /// Picks a temporary name that no other writer uses.
@@ -119,9 +116,6 @@ Bytes readFile(const Path& path);
 
 /// Replaces `target` so that a reader, or a restart after a power cut, finds the old bytes or the new.
 void writeAtomically(const Path& target, ByteView bytes);
-
-/// Renames durably within one folder, replacing `target`.
-void renameFile(const Path& source, const Path& target);
 
 /// Removes a file durably. One that is not there is no failure.
 void removeFile(const Path& path);

@@ -66,9 +66,6 @@ public:
     StoredNote readNote(const Uuid& id) const;
     NoteRevision writeNote(const Uuid& id, std::string_view body);
 
-    /// The text alone, which is quicker when there are many to read.
-    std::string readBody(const Uuid& id) const;
-
     /// None when the text's file cannot be read. Nothing is decrypted.
     std::optional<NoteRevision> currentRevision(const Uuid& id) const;
 

@@ -38,10 +38,6 @@ StoredNote Vault::readNote(const Uuid& id) const {
     return {openNote(id, record), revisionOf(record)};
 }
 
-std::string Vault::readBody(const Uuid& id) const {
-    return openNote(id, readFile(itemURL(items::noteBody, id)));
-}
-
 NoteRevision Vault::writeNote(const Uuid& id, std::string_view body) {
     // Such a text would replace a readable note with one that never opens again.
     if (!unicode::isValidUtf8(body))
@@ -103,7 +99,7 @@ std::optional<NoteMeta> Vault::rebuildMeta(const Uuid& id, bool store) {
     std::optional<NoteMeta> meta;
     try {
         const Date now = currentDate();
-        meta = NoteMeta{.id = id, .title = NoteMeta::titleFrom(readBody(id)), .created = now, .modified = now};
+        meta = NoteMeta{.id = id, .title = NoteMeta::titleFrom(readNote(id).body), .created = now, .modified = now};
         if (store)
             saveMeta(*meta);
     } catch (const std::runtime_error&) {

@@ -40,7 +40,7 @@ UuidSet listBodies(const Path& vault) {
 
 std::string titleOf(const Vault& vault, const Uuid& id) {
     try {
-        return NoteMeta::titleFrom(vault.readBody(id));
+        return NoteMeta::titleFrom(vault.readNote(id).body);
     } catch (const std::runtime_error&) {
         throw VaultError(VaultError::migrationFailed, "Note " + id.upper() + " couldn't be decrypted.");
     }

@@ -41,7 +41,7 @@ bool opensWith(const Vault& vault, std::string_view password) {
 std::map<Uuid, std::string> listedTexts(Vault& vault) {
     std::map<Uuid, std::string> texts;
     for (const NoteMeta& note : vault.loadNotes())
-        texts[note.id] = vault.readBody(note.id);
+        texts[note.id] = vault.readNote(note.id).body;
     return texts;
 }
 

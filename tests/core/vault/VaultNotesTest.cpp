@@ -46,7 +46,7 @@ TEST_F(VaultNotesTest, KeepsATextByteForByteWithARevisionForEachWriting) {
 TEST_F(VaultNotesTest, RefusesATextThatIsNotUtf8OrBelongsToAnotherNote) {
     const NoteMeta note = addNote(*vault, "text");
     EXPECT_THAT([&] { vault->writeNote(note.id, "\xFF"); }, raises(VaultError::corrupted));
-    EXPECT_EQ(vault->readBody(note.id), "text");
+    EXPECT_EQ(vault->readNote(note.id).body, "text");
 
     const Uuid other = Uuid::random();
     std::filesystem::copy(fileOf(items::noteBody, note.id), fileOf(items::noteBody, other));
