@@ -4,7 +4,7 @@
 #include "core/attachments/InboxCrypto.h"
 #include "core/attachments/InboxImport.h"
 #include "core/attachments/PhotoMetadata.h"
-#include "core/vault/SealedRecord.h"
+#include "core/vault/ItemKind.h"
 #include "core/vault/Vault.h"
 
 #include <algorithm>
@@ -52,11 +52,15 @@ Bytes readStripped(InboxCrypto::Reader& item) {
     return PhotoMetadata::strip(image, item.header().type).value_or(std::move(image));
 }
 
-UuidSet idsOf(const std::vector<NoteMeta>& notes) {
-    UuidSet ids;
-    for (const NoteMeta& note : notes)
-        ids.insert(note.id);
-    return ids;
+/// None only if there is no such note. One that cannot be read throws, since it may hold anything.
+std::optional<std::string> storedText(const Vault& vault, const Uuid& id) {
+    try {
+        return vault.readNote(id).body;
+    } catch (const FileError& error) {
+        if (!error.isMissing())
+            throw;
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -105,32 +109,24 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
         return {};
     std::vector<Path> folders{inboxURL()};
     folders.insert(folders.end(), also.begin(), also.end());
-    const std::vector<Path> items = inboxItems(folders);
-    if (items.empty())
-        return {};
-
-    // Listed only when needed: a file that is not for this vault stays, and brings every poll here.
-    std::optional<UuidSet> known;
     const auto secretOf = [&](const Bytes& id) {
         return secrets.contains(id) ? std::optional(secrets.at(id)) : std::nullopt;
     };
 
     InboxImport result;
-    for (const Path& file : items) {
+    for (const Path& file : inboxItems(folders)) {
         const std::optional<Bytes> keyID = InboxCrypto::keyIDOfItem(file);
         if (!keyID || !secrets.contains(*keyID)) {
             const bool anotherVaultWillCome = keyID && !liesIn(file, inboxURL());
             result.skipped += anotherVaultWillCome ? 0 : 1;
             continue;
         }
-        if (!known)
-            known = idsOf(loadNotes());
         try {
             InboxCrypto::Reader item(file, secretOf);
-            if (!known->contains(item.header().id)) {
+            if (storedText(*this, item.header().id))
+                OpenFolder(url_ / items::noteBody.subfolder).sync(); // The earlier import may not have got that far.
+            else
                 result.notes.push_back(importNote(item));
-                known->insert(item.header().id);
-            }
             removeFile(file);
         } catch (const std::runtime_error&) {
             ++result.skipped;
@@ -144,8 +140,9 @@ NoteMeta Vault::importNote(InboxCrypto::Reader& item) {
     ensureInboxFolder();
     NoteMeta meta{item.header().id, NoteMeta::titleFrom(body), false, item.header().created, currentDate(),
                   inboxFolderID};
-    writeNote(meta.id, body);
+    // The text comes last, because with it the item counts as imported.
     saveMeta(meta);
+    writeNote(meta.id, body);
     return meta;
 }
 

@@ -159,6 +159,7 @@ void checkInbox(Vault& vault, std::size_t done) {
     }
     if (texts.contains(sampleID(31))) {
         EXPECT_EQ(texts.at(sampleID(31)), "Call the plumber\n");
+        EXPECT_EQ(vault.readMeta(sampleID(31)).folder, Vault::inboxFolderID);
         EXPECT_EQ(vault.readFolder(Vault::inboxFolderID).name, "Inbox");
     }
     if (texts.contains(sampleID(32))) {

@@ -109,6 +109,15 @@ TEST_F(VaultInboxTest, AnItemThatComesAgainIsDeletedAndChangesNothing) {
 
     vault->writeNote(idOf(item), "edited");
     putFile(inbox / item.filename(), bytes);
+    FailingFileSystem disk;
+    disk.setRule([](const FailingFileSystem::Call& call) {
+        return call.operation == FailingFileSystem::reading && call.path.parent_path().filename() == "notes" ? EIO : 0;
+    });
+    EXPECT_THAT(vault->importInbox(), imported(0, 1)) << "a note that cannot be read is still a note";
+    disk.fail(FailingFileSystem::syncing, "notes");
+    EXPECT_THAT(vault->importInbox(), imported(0, 1)) << "the note is not known to be durable";
+
+    disk.heal();
     EXPECT_THAT(vault->importInbox(), imported(0, 0));
     EXPECT_EQ(vault->readNote(idOf(item)).body, "edited");
     EXPECT_THAT(waiting(), IsEmpty());
@@ -155,7 +164,7 @@ TEST_F(VaultInboxTest, KeepsTheItemUntilAllOfItIsStoredAndThenCarriesOn) {
         EXPECT_THAT(waiting(), ElementsAre(item));
 
         disk.heal();
-        EXPECT_EQ(vault->importInbox().skipped, 0);
+        EXPECT_THAT(vault->importInbox(), imported(1, 0));
         EXPECT_THAT(waiting(), IsEmpty());
         EXPECT_EQ(vault->readMeta(idOf(item)).title, "file");
         EXPECT_EQ(vault->openAttachment(idOf(item))->readAll(), patternBytes(10));
