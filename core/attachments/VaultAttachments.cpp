@@ -144,7 +144,7 @@ void Vault::deleteAttachment(const Uuid& id) {
 
 void Vault::exportAttachment(const Uuid& id, const Path& to) const {
     const std::unique_ptr<AttachmentReader> reader = openAttachment(id);
-    PendingFile copy(to);
+    PendingFile copy(to, PendingFile::Nameless());
     reader->readChunks([&](ByteView chunk) { copy.write(chunk); });
     copy.commit();
 }

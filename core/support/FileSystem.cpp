@@ -63,6 +63,10 @@ int FileSystem::rename(const char* source, const char* target) {
     return ::rename(source, target);
 }
 
+int FileSystem::link(int file, const char* path) {
+    return ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(file)).c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW);
+}
+
 int FileSystem::unlink(const char* path) {
     return ::unlink(path);
 }

@@ -29,6 +29,9 @@ public:
     virtual int fstat(int file, struct stat& status);
     virtual int stat(int folder, const char* path, struct stat& status);
     virtual int rename(const char* source, const char* target);
+
+    /// Gives an open file the name `path`.
+    virtual int link(int file, const char* path);
     virtual int unlink(const char* path);
     virtual int mkdir(const char* path);
 

@@ -15,6 +15,7 @@ namespace {
 /// Without O_NONBLOCK, opening a pipe would wait for a writer. It means nothing to a regular file.
 constexpr int readFlags = O_RDONLY | O_NONBLOCK;
 constexpr int createFlags = O_WRONLY | O_CREAT | O_EXCL;
+constexpr int namelessFlags = O_WRONLY | O_TMPFILE;
 
 FileSystem& disk() {
     return FileSystem::current();
@@ -58,6 +59,10 @@ Path parentOf(const Path& path) {
     return parent.empty() ? "." : parent;
 }
 
+Path hiddenNameBeside(const Path& path) {
+    return parentOf(path) / ("." + Uuid::random().lower() + ".tmp");
+}
+
 std::optional<FileStatus> statusAt(int folder, const char* path) {
     struct stat status {};
     if (disk().stat(folder, path, status) != 0)
@@ -86,7 +91,7 @@ bool FileError::isMissing() const {
 
 File::File(const Path& path, int flags, std::string shownPath) : shownPath_(std::move(shownPath)) {
     const auto open = [&] { return disk().open(AT_FDCWD, path.c_str(), flags); };
-    const bool creates = (flags & O_CREAT) != 0;
+    const bool creates = (flags & O_WRONLY) != 0;
     descriptor_ = uninterrupted(open);
     // Removed rather than emptied, so that a link planted under the name leads nowhere.
     if (descriptor_ < 0 && creates && errno == EEXIST && disk().unlink(path.c_str()) == 0)
@@ -186,12 +191,23 @@ void OpenFolder::sync() {
     handle_.sync();
 }
 
-PendingFile::PendingFile(const Path& destination)
-    : PendingFile(destination, parentOf(destination) / ("." + Uuid::random().lower() + ".tmp")) {}
+PendingFile::PendingFile(const Path& destination) : PendingFile(destination, hiddenNameBeside(destination)) {}
 
 PendingFile::PendingFile(Path destination, Path temporary)
     : destination_(std::move(destination)), temporary_(std::move(temporary)),
       file_(File(temporary_, createFlags, destination_)) {}
+
+PendingFile::PendingFile(const Path& destination, Nameless)
+    : destination_(destination), temporary_(hiddenNameBeside(destination)) {
+    try {
+        file_ = File(parentOf(destination_), namelessFlags, destination_);
+        nameless_ = true;
+    } catch (const FileError& error) {
+        if (error.code() != EOPNOTSUPP)
+            throw;
+        file_ = File(temporary_, createFlags, destination_);
+    }
+}
 
 PendingFile::~PendingFile() {
     abandon();
@@ -205,6 +221,11 @@ void PendingFile::finish() {
     if (!file_)
         return;
     file_->sync();
+    if (nameless_) {
+        if (disk().link(file_->descriptor_, temporary_.c_str()) != 0)
+            fail("write", destination_);
+        file_->sync(); // For its count of links.
+    }
     file_->close();
     file_.reset();
 }

@@ -90,6 +90,12 @@ public:
     /// Picks a temporary name that no other writer uses.
     explicit PendingFile(const Path& destination);
     PendingFile(Path destination, Path temporary);
+
+    /// For plaintext, which a crash must not leave where nobody looks: the file gets even its hidden name only once it
+    /// is whole. A file system that cannot do that gets the usual hidden file.
+    struct Nameless {};
+    PendingFile(const Path& destination, Nameless);
+
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
     ~PendingFile();
@@ -109,6 +115,7 @@ private:
     Path destination_;
     Path temporary_;
     std::optional<File> file_;
+    bool nameless_ = false;
     bool settled_ = false;
 };
 

@@ -32,9 +32,13 @@ int FailingFileSystem::callCount() const {
     return callCount_;
 }
 
+Path FailingFileSystem::handleOf(int file) {
+    return "/proc/self/fd/" + std::to_string(file);
+}
+
 Path FailingFileSystem::pathOf(int file) {
     std::error_code ignored;
-    return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(file), ignored);
+    return std::filesystem::read_symlink(handleOf(file), ignored);
 }
 
 bool FailingFileSystem::fails(Operation operation, const Path& path) {
@@ -47,7 +51,7 @@ bool FailingFileSystem::fails(Operation operation, const Path& path) {
 }
 
 int FailingFileSystem::open(int folder, const char* path, int flags) {
-    return fails((flags & O_CREAT) != 0 ? creating : opening, pathOf(folder) / path)
+    return fails((flags & O_WRONLY) != 0 ? creating : opening, pathOf(folder) / path)
                ? -1
                : FileSystem::open(folder, path, flags);
 }
@@ -85,6 +89,10 @@ int FailingFileSystem::stat(int folder, const char* path, struct stat& status) {
 
 int FailingFileSystem::rename(const char* source, const char* target) {
     return fails(renaming, target) ? -1 : FileSystem::rename(source, target);
+}
+
+int FailingFileSystem::link(int file, const char* path) {
+    return fails(creating, path) ? -1 : FileSystem::link(file, path);
 }
 
 int FailingFileSystem::unlink(const char* path) {

@@ -46,14 +46,17 @@ public:
     int fstat(int file, struct stat& status) override;
     int stat(int folder, const char* path, struct stat& status) override;
     int rename(const char* source, const char* target) override;
+    int link(int file, const char* path) override;
     int unlink(const char* path) override;
     int mkdir(const char* path) override;
     int list(int folder, std::vector<std::string>& names) override;
 
 protected:
-    static Path pathOf(int file);
+    /// A path that leads to an open file, even to one without a name.
+    static Path handleOf(int file);
 
 private:
+    static Path pathOf(int file);
     bool fails(Operation operation, const Path& path);
 
     mutable std::mutex mutex_;

@@ -24,7 +24,7 @@ public:
     void announce() { write(pipe_, "!", 1); }
 
     int open(int folder, const char* path, int flags) override {
-        if ((flags & O_CREAT) != 0 && !std::exchange(hasBegun_, true))
+        if ((flags & O_WRONLY) != 0 && !std::exchange(hasBegun_, true))
             announce();
         return FileSystem::open(folder, path, flags);
     }

@@ -34,8 +34,8 @@ void VolatileFileSystem::restart(Names names) {
 
 int VolatileFileSystem::open(int folder, const char* path, int flags) {
     const int file = FailingFileSystem::open(folder, path, flags);
-    if (file >= 0 && (flags & (O_CREAT | O_TRUNC)) != 0)
-        nodeAt(pathOf(file)) = std::make_shared<Node>();
+    if (file >= 0 && (flags & O_WRONLY) != 0)
+        nodeAt(handleOf(file)) = std::make_shared<Node>();
     return file;
 }
 
@@ -49,7 +49,7 @@ int VolatileFileSystem::mkdir(const char* path) {
 int VolatileFileSystem::fsync(int file) {
     const int result = FailingFileSystem::fsync(file);
     if (result == 0)
-        keep(pathOf(file));
+        keep(handleOf(file));
     return result;
 }
 

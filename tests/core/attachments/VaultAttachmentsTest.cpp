@@ -6,6 +6,9 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/VaultMatchers.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace wrenly {
 namespace {
 
@@ -135,6 +138,26 @@ TEST_F(VaultAttachmentsTest, AFailedExportLeavesTheDestinationAsItWas) {
         putFile(fileOf(id), damaged);
         EXPECT_THAT(exportIt, raises(VaultError::authenticationFailed));
         EXPECT_EQ(filesUnder(outside.path()), before);
+    }
+}
+
+TEST_F(VaultAttachmentsTest, AnUnfinishedExportHasNoNameUnlessTheFileSystemNeedsOne) {
+    const Uuid id = add("secret").id;
+    for (const bool needsName : {true, false}) {
+        const TemporaryFolder outside;
+        bool wasNamed = false;
+        FailingFileSystem disk;
+        disk.setRule([&](const FailingFileSystem::Call& call) {
+            wasNamed |= call.operation == FailingFileSystem::writing && !std::filesystem::is_empty(outside.path());
+            return needsName && call.operation == FailingFileSystem::creating && is_directory(call.path) ? EOPNOTSUPP
+                                                                                                         : 0;
+        });
+        vault->exportAttachment(id, outside / "copy");
+        EXPECT_THAT(filesUnder(outside.path()), ElementsAre(Pair("copy", "secret")));
+
+        if (!needsName && close(open(outside.path().c_str(), O_WRONLY | O_TMPFILE, 0600)) != 0)
+            GTEST_SKIP() << "This file system has no nameless files.";
+        EXPECT_EQ(wasNamed, needsName);
     }
 }
 
