@@ -19,6 +19,19 @@ bool isReturn(const QKeyEvent& event) {
     return event.matches(QKeySequence::InsertParagraphSeparator) || event.matches(QKeySequence::InsertLineSeparator);
 }
 
+bool isClipboard(const QMimeData* source) {
+    return source == QGuiApplication::clipboard()->mimeData();
+}
+
+bool leavesEditor(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Backtab || (event.key() == Qt::Key_Tab && event.modifiers() == Qt::ControlModifier);
+}
+
+bool stepsForward(const QKeyEvent& event) {
+    return event.matches(QKeySequence::MoveToNextChar) || event.matches(QKeySequence::SelectNextChar) ||
+           event.matches(QKeySequence::MoveToNextWord) || event.matches(QKeySequence::SelectNextWord);
+}
+
 } // namespace
 
 NoteEditor::NoteEditor(AppModel& model, QWidget* parent) : QPlainTextEdit(parent), model_(model) {
@@ -92,7 +105,13 @@ void NoteEditor::replaceDifference() {
     if (shown == wanted)
         return;
 
-    const auto [shownStart, wantedStart] = std::mismatch(shown.begin(), shown.end(), wanted.begin(), wanted.end());
+    // An insertion that can be read as one at the caret is made there, so that the caret ends up behind it.
+    const int caret = textCursor().selectionEnd();
+    const bool insertsAtCaret =
+        wanted.size() > shown.size() && wanted.startsWith(shown.first(caret)) && wanted.endsWith(shown.sliced(caret));
+    const auto latestStart = insertsAtCaret ? shown.begin() + caret : shown.end();
+
+    const auto [shownStart, wantedStart] = std::mismatch(shown.begin(), latestStart, wanted.begin(), wanted.end());
     const auto [shownEnd, wantedEnd] = std::mismatch(shown.rbegin(), std::reverse_iterator(shownStart), wanted.rbegin(),
                                                      std::reverse_iterator(wantedStart));
     QTextCursor cursor(document());
@@ -107,14 +126,22 @@ void NoteEditor::replaceDifference() {
 }
 
 void NoteEditor::showSelection() {
-    const std::optional<TextRange>& selection = model_.editorSelection();
-    if (!selection && hasFocus())
-        reportSelection();
-    const int length = exactLength(*document());
-    if (syncing_ || !loadedNote_ || !selection || selection->location < 0 || selection->end() > length)
+    if (syncing_ || !loadedNote_)
+        return;
+    const std::optional<TextRange> selection = model_.editorSelection();
+    QTextCursor cursor = textCursor();
+    if (!selection) {
+        if (cursor.hasSelection()) {
+            cursor.setPosition(cursor.selectionEnd());
+            setTextCursor(cursor);
+        }
+        if (hasFocus())
+            reportSelection();
+        return;
+    }
+    if (selection->location < 0 || selection->end() > exactLength(*document()))
         return;
 
-    QTextCursor cursor = textCursor();
     if (cursor.selectionStart() == selection->location && cursor.selectionEnd() == selection->end()) {
         ensureCursorVisible();
         return;
@@ -157,13 +184,29 @@ void NoteEditor::focusInEvent(QFocusEvent* event) {
 }
 
 void NoteEditor::keyPressEvent(QKeyEvent* event) {
-    keepLineEndsWhole(*event);
+    if (leavesEditor(*event)) {
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab); // NOLINT(bugprone-parent-virtual-call)
+        return;
+    }
+    if (!event->text().isEmpty())
+        prepareToInsert();
+    if (event->key() == Qt::Key_Backspace)
+        selectLineEnd(-1);
+    else if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord))
+        selectLineEnd(1);
+
     if (isReturn(*event)) {
         insertPlainText("\n");
         ensureCursorVisible();
     } else {
         QPlainTextEdit::keyPressEvent(event);
     }
+    leaveLineEnd(stepsForward(*event) ? 1 : -1);
+}
+
+void NoteEditor::mouseReleaseEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseReleaseEvent(event);
+    leaveLineEnd(-1);
 }
 
 void NoteEditor::inputMethodEvent(QInputMethodEvent* event) {
@@ -177,36 +220,34 @@ bool NoteEditor::isInsideLineEnd(int position) const {
            exactText(*document(), position - 1, position + 1) == "\r\n";
 }
 
-/// CR LF is two units but looks like one, so a key that would stop between the two goes on over the other.
-void NoteEditor::keepLineEndsWhole(const QKeyEvent& event) {
-    const bool backspace = event.key() == Qt::Key_Backspace;
-    const bool erases = backspace || event.matches(QKeySequence::Delete);
-    const bool backwards = backspace || event.matches(QKeySequence::MoveToPreviousChar);
-    const bool steps = erases || backwards || event.matches(QKeySequence::MoveToNextChar);
-    if (steps || !event.text().isEmpty())
-        prepareToInsert();
-
-    QTextCursor cursor = textCursor();
-    const int direction = backwards ? -1 : 1;
-    if (!steps || cursor.hasSelection() || !isInsideLineEnd(cursor.position() + direction))
+/// CR LF is two units but looks like one. Neither end of the selection may rest between the two, where typing would
+/// part them and the model would take the selection for an invalid one.
+void NoteEditor::leaveLineEnd(int direction) {
+    const QTextCursor before = textCursor();
+    const auto outside = [&](int position) { return isInsideLineEnd(position) ? position + direction : position; };
+    QTextCursor cursor = before;
+    cursor.setPosition(outside(before.anchor()));
+    cursor.setPosition(outside(before.position()), QTextCursor::KeepAnchor);
+    if (cursor.anchor() == before.anchor() && cursor.position() == before.position())
         return;
-    if (erases)
-        cursor.setPosition(cursor.position() + 2 * direction, QTextCursor::KeepAnchor);
-    else
-        cursor.setPosition(cursor.position() + direction);
+    if (direction < 0)
+        cursor.setVerticalMovementX(before.verticalMovementX());
+    setTextCursor(cursor);
+}
+
+/// Selects the CR LF on that side of the caret, if there is one, so that it is erased as a whole.
+void NoteEditor::selectLineEnd(int direction) {
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection() || !isInsideLineEnd(cursor.position() + direction))
+        return;
+    cursor.setPosition(cursor.position() + 2 * direction, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
 }
 
 /// Keeps new text from parting a CR LF, and from taking on the format of a stand-in before it.
 void NoteEditor::prepareToInsert() {
-    QTextCursor cursor = textCursor();
-    if (cursor.hasSelection())
-        return;
-    if (isInsideLineEnd(cursor.position())) {
-        cursor.setPosition(cursor.position() - 1);
-        setTextCursor(cursor);
-    }
-    if (!currentCharFormat().isEmpty())
+    leaveLineEnd(-1);
+    if (!textCursor().hasSelection() && !currentCharFormat().isEmpty())
         setCurrentCharFormat({});
 }
 
@@ -225,9 +266,13 @@ QMimeData* NoteEditor::createMimeDataFromSelection() const {
     return data;
 }
 
+bool NoteEditor::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasText() || (isClipboard(source) && (source->hasImage() || source->hasHtml()));
+}
+
 void NoteEditor::insertFromMimeData(const QMimeData* source) {
     // A menu's Paste takes files and pictures, as the key does.
-    if (source == QGuiApplication::clipboard()->mimeData() && model_.pasteAttachments())
+    if (isClipboard(source) && model_.pasteAttachments())
         return;
     if (!source->hasText())
         return;

@@ -17,9 +17,11 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
@@ -33,7 +35,8 @@ private:
     void reportSelection();
 
     bool isInsideLineEnd(int position) const;
-    void keepLineEndsWhole(const QKeyEvent& event);
+    void leaveLineEnd(int direction);
+    void selectLineEnd(int direction);
     void prepareToInsert();
 
     AppModel& model_;

@@ -66,6 +66,7 @@ TEST_F(NoteEditorTest, AWindowsLineEndActsAsOneCharacter) {
         {3, {Qt::Key_Backspace}, "ab"},
         {1, {Qt::Key_Delete}, "ab"},
         {0, {Qt::Key_End, Qt::Key_Backspace}, "\r\nb"},
+        {0, {Qt::Key_End, Qt::Key_End, Qt::Key_Right, Qt::Key_X}, "a\r\nxb"},
     };
     for (const auto& [caret, keys, expected] : cases) {
         edit("a\r\nb", {caret, 0});
@@ -73,6 +74,50 @@ TEST_F(NoteEditorTest, AWindowsLineEndActsAsOneCharacter) {
             press(key);
         EXPECT_EQ(model.editorText(), expected);
     }
+}
+
+TEST_F(NoteEditorTest, CommandsWorkAtTheEndOfAWindowsLine) {
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { press(Qt::Key_End); }, "a****\r\nb"},
+        {[&] { press(Qt::Key_End, Qt::ShiftModifier); }, "**a**\r\nb"},
+        {[&] {
+             QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, {200, 5});
+         },
+         "a****\r\nb"},
+    };
+    for (const auto& [move, expected] : cases) {
+        edit("a\r\nb", {0, 0});
+        move();
+        model.applyFormat(FormatAction::bold);
+        EXPECT_EQ(model.editorText(), expected);
+    }
+
+    edit("a\r\nb", {0, 0});
+    press(Qt::Key_End, Qt::ShiftModifier);
+    press(Qt::Key_X);
+    EXPECT_EQ(model.editorText(), "x\r\nb");
+}
+
+TEST_F(NoteEditorTest, TheCaretFollowsAnAttachmentWithNothingSelected) {
+    for (const TextRange selection : {TextRange{1, 0}, TextRange{0, 1}}) {
+        edit("a\nb", selection);
+        model.insertAtCursor("first");
+        EXPECT_FALSE(editor.textCursor().hasSelection());
+        model.insertAtCursor("second");
+        EXPECT_EQ(model.editorText(), "a\nfirst\nsecond\nb");
+    }
+}
+
+TEST_F(NoteEditorTest, TabIsTextButTheKeyboardCanLeave) {
+    edit("", {0, 0});
+    press(Qt::Key_Tab);
+    for (const auto& [key, modifier] :
+         {std::pair{Qt::Key_Tab, Qt::ControlModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}}) {
+        editor.setFocus();
+        press(key, modifier);
+        EXPECT_FALSE(editor.hasFocus());
+    }
+    EXPECT_EQ(model.editorText(), "\t");
 }
 
 TEST_F(NoteEditorTest, TheModelKeepsUpWithAnyRunOfEdits) {
@@ -84,6 +129,16 @@ TEST_F(NoteEditorTest, TheModelKeepsUpWithAnyRunOfEdits) {
         [&] { press(Qt::Key_Return); },
         [&] { press(Qt::Key_Backspace); },
         [&] { press(Qt::Key_Delete); },
+        [&] {
+            constexpr Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_End};
+            press(moves[random() % std::size(moves)], random() % 2 ? Qt::ShiftModifier : Qt::NoModifier);
+        },
+        [&] { editor.cut(); },
+        [&] {
+            QApplication::clipboard()->setText(awkward);
+            editor.paste();
+        },
+        [&] { model.insertAtCursor("\U0001F427"); },
         [&] { editor.undo(); },
         [&] { editor.redo(); },
         [&] { model.applyFormat(static_cast<FormatAction>(random() % 13)); },
