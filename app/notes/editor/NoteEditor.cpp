@@ -4,8 +4,10 @@
 #include "app/widgets/Theme.h"
 
 #include <QClipboard>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
@@ -165,6 +167,7 @@ void NoteEditor::reportChange(int position, int, int added) {
         return;
 
     const QScopedValueRollback syncing(syncing_, true);
+    ++userEdits_;
     model_.editText(replaced, text);
 }
 
@@ -202,6 +205,21 @@ void NoteEditor::keyPressEvent(QKeyEvent* event) {
         QPlainTextEdit::keyPressEvent(event);
     }
     leaveLineEnd(stepsForward(*event) ? 1 : -1);
+}
+
+void NoteEditor::mouseMoveEvent(QMouseEvent* event) {
+    // A drag runs its whole course in this call, and a lock may come meanwhile.
+    const QPointer<NoteEditor> alive(this);
+    const unsigned editsBefore = userEdits_;
+    QPlainTextEdit::mouseMoveEvent(event);
+    if (!alive || userEdits_ == editsBefore)
+        return;
+
+    // Qt takes text out of the note that was dropped on the search field or another program. It is only to be copied.
+    if (const auto* drag = findChild<QDrag*>(); drag && drag->target() != viewport()) {
+        undo();
+        document()->clearUndoRedoStacks(QTextDocument::RedoStack);
+    }
 }
 
 void NoteEditor::mouseReleaseEvent(QMouseEvent* event) {

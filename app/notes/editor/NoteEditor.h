@@ -17,6 +17,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -42,6 +43,7 @@ private:
     AppModel& model_;
     std::optional<Uuid> loadedNote_; ///< Whose text the document holds.
     bool syncing_ = false;           ///< A change is passing between document and model, and must not echo.
+    unsigned userEdits_ = 0;
 };
 
 } // namespace wrenly
