@@ -230,7 +230,7 @@ void Style::drawControl(ControlElement element, const QStyleOption* option, QPai
         return QProxyStyle::drawControl(element, &button, painter, widget);
     }
     case CE_MenuItem:
-        return drawMenuItem(*painter, *static_cast<const QStyleOptionMenuItem*>(option));
+        return drawMenuItem(*painter, *static_cast<const QStyleOptionMenuItem*>(option), widget);
     case CE_MenuBarItem:
         return drawMenuBarItem(*painter, *static_cast<const QStyleOptionMenuItem*>(option));
     case CE_MenuBarEmptyArea:

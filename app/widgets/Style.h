@@ -16,6 +16,9 @@ public:
     /// Set on a field that marks its focus by itself.
     static constexpr const char* ownFocusProperty = "marksOwnFocus";
 
+    /// Set on a menu's action that deletes something.
+    static constexpr const char* destructiveProperty = "isDestructive";
+
     Style();
 
     /// The colour that can be read on the face of this button.
@@ -40,7 +43,7 @@ public:
 private:
     // StyleMenus.cpp
     static QSize menuItemSize(const QStyleOptionMenuItem& item, const QSize& text);
-    static void drawMenuItem(QPainter& painter, const QStyleOptionMenuItem& item);
+    static void drawMenuItem(QPainter& painter, const QStyleOptionMenuItem& item, const QWidget* menu);
     static void drawMenuBarItem(QPainter& painter, const QStyleOptionMenuItem& item);
 };
 

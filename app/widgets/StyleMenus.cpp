@@ -2,6 +2,7 @@
 #include "app/widgets/Surface.h"
 #include "app/widgets/Symbol.h"
 
+#include <QMenu>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 
@@ -15,6 +16,12 @@ int titleIndent(const QStyleOptionMenuItem& item) {
     return inset + (item.menuHasCheckableItems ? 24 : 10);
 }
 
+bool isDestructive(const QStyleOptionMenuItem& item, const QWidget* widget) {
+    const auto* menu = qobject_cast<const QMenu*>(widget);
+    const QAction* action = menu ? menu->actionAt(item.rect.center()) : nullptr;
+    return action && action->property(Style::destructiveProperty).toBool();
+}
+
 } // namespace
 
 QSize Style::menuItemSize(const QStyleOptionMenuItem& item, const QSize& text) {
@@ -23,7 +30,7 @@ QSize Style::menuItemSize(const QStyleOptionMenuItem& item, const QSize& text) {
     return {titleIndent(item) + text.width() + (item.text.contains('\t') ? 48 : 36), 25};
 }
 
-void Style::drawMenuItem(QPainter& painter, const QStyleOptionMenuItem& item) {
+void Style::drawMenuItem(QPainter& painter, const QStyleOptionMenuItem& item, const QWidget* menu) {
     const QRect row = item.rect.adjusted(inset, 0, -inset, 0);
     painter.fillRect(item.rect, color(Ink::raised));
     if (item.menuItemType == QStyleOptionMenuItem::Separator) {
@@ -33,9 +40,11 @@ void Style::drawMenuItem(QPainter& painter, const QStyleOptionMenuItem& item) {
 
     const bool enabled = item.state.testFlag(State_Enabled);
     const bool chosen = enabled && item.state.testFlag(State_Selected);
+    const bool destructive = isDestructive(item, menu);
     if (chosen)
-        drawRoundedBox(painter, row, 5, color(Ink::accent));
-    const QColor ink = color(chosen ? Ink::onAccent : enabled ? Ink::primary : Ink::tertiary);
+        drawRoundedBox(painter, row, 5, color(destructive ? Ink::red : Ink::accent));
+    const Ink resting = destructive ? Ink::red : Ink::primary;
+    const QColor ink = color(chosen ? Ink::onAccent : enabled ? resting : Ink::tertiary);
 
     if (item.checked)
         drawSymbol(painter, QRect(row.left() + 6, row.top(), 13, row.height()), "checkmark", ink);

@@ -3,6 +3,7 @@
 #include "app/model/AppModel.h"
 #include "app/notes/MoveToMenu.h"
 #include "app/notes/NotesDialogs.h"
+#include "app/widgets/Style.h"
 
 namespace wrenly {
 
@@ -10,7 +11,8 @@ NoteMenu::NoteMenu(AppModel& model, NotesDialogs& dialogs, const NoteMeta& note,
     addAction(note.pinned ? "Unpin" : "Pin", this, [&model, id = note.id] { model.togglePin(id); });
     addMenu(new MoveToMenu(model, SidebarItem::note(note.id), this));
     addSeparator();
-    addAction("Delete…", this, [&dialogs, note] { dialogs.setPendingDelete(note); });
+    QAction* deletion = addAction("Delete…", this, [&dialogs, note] { dialogs.setPendingDelete(note); });
+    deletion->setProperty(Style::destructiveProperty, true);
 }
 
 FolderMenu::FolderMenu(AppModel& model, NotesDialogs& dialogs, const Uuid& folder, QWidget* parent) : QMenu(parent) {
@@ -20,9 +22,9 @@ FolderMenu::FolderMenu(AppModel& model, NotesDialogs& dialogs, const Uuid& folde
     addAction("Rename…", this, [&dialogs, folder] { dialogs.setFolderPrompt(RenameFolderPrompt{folder}); });
     addMenu(new MoveToMenu(model, SidebarItem::folder(folder), this));
     addSeparator();
-    addAction("Delete Folder", this, [&model, folder] {
-        model.deleteFolder(folder);
-    })->setEnabled(model.tree().isEmpty(folder));
+    QAction* deletion = addAction("Delete Folder", this, [&model, folder] { model.deleteFolder(folder); });
+    deletion->setProperty(Style::destructiveProperty, true);
+    deletion->setEnabled(model.tree().isEmpty(folder));
 }
 
 } // namespace wrenly
