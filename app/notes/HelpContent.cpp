@@ -7,6 +7,8 @@
 #include "app/widgets/Surface.h"
 #include "app/widgets/Symbol.h"
 
+#include <QRegularExpression>
+
 namespace wrenly {
 
 namespace {
@@ -60,10 +62,20 @@ QGridLayout* shortcutGrid() {
     return grid;
 }
 
+/// The monospaced font squeezes the signs of the keys into a letter's width, so they are set in the text font.
+void showKeys(Label& label, const QString& keys) {
+    static const QRegularExpression signs("([⌃⌥⇧⌘⌫]+)");
+    const QString inTextFont = "<font face='" + textFont(TextStyle::callout).family() + "'>\\1</font>";
+    label.setTextFormat(Qt::RichText);
+    label.setText(keys.toHtmlEscaped().replace(signs, inTextFont));
+    label.setAccessibleName(keys);
+}
+
 /// Returns the label of the keys.
 Label* shortcutRow(QGridLayout& grid, const QString& keys, const QString& description) {
-    auto* label = new Label(keys, TextStyle::callout, Ink::secondary);
+    auto* label = new Label({}, TextStyle::callout, Ink::secondary);
     label->setFont(monospacedFont(TextStyle::callout));
+    showKeys(*label, keys);
     const int row = grid.count() / 2;
     grid.addWidget(label, row, 0, Qt::AlignRight);
     grid.addWidget(new Label(description, TextStyle::callout), row, 1);
@@ -82,7 +94,7 @@ QLayout* globalShortcutRows(GlobalHotKeys& hotKeys) {
     for (const GlobalHotKeys::Action action : GlobalHotKeys::allActions) {
         Label* keys = shortcutRow(*grid, hotKeys.displayString(action), GlobalHotKeys::title(action));
         QObject::connect(&hotKeys, &GlobalHotKeys::combosDidChange, keys,
-                         [keys, &hotKeys, action] { keys->setText(hotKeys.displayString(action)); });
+                         [keys, &hotKeys, action] { showKeys(*keys, hotKeys.displayString(action)); });
     }
     return grid;
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTextDocumentFragment>
 #include <QWindow>
 
 #include <mutex>
@@ -39,7 +40,9 @@ QStringList NotesFixture::labels() const {
     QStringList texts;
     for (const QLabel* label : view->findChildren<QLabel*>()) {
         if (label->isVisible())
-            texts.append(label->text());
+            texts.append(label->textFormat() == Qt::RichText
+                             ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                             : label->text());
     }
     return texts;
 }
