@@ -80,7 +80,7 @@ void SidebarRows::rebuild() {
         // Most saves end here, which spares the view its layout and a screen reader its place.
         rows_ = std::move(rows);
         if (!rows_.empty())
-            emit dataChanged(index(0), index(rowCount() - 1));
+            emit dataChanged(createIndex(0, 0), createIndex(static_cast<int>(rows_.size()) - 1, 0));
     } else {
         beginResetModel();
         rows_ = std::move(rows);
