@@ -143,6 +143,7 @@ std::vector<BusClient::Object> Keyring::items() {
     const BusValue paths =
         desktop_.bus().property({secretService.service, loginKeyring}, "org.freedesktop.Secret.Collection.Items");
     std::vector<BusClient::Object> items;
+    items.reserve(paths.items.size());
     for (const BusValue& path : paths.items)
         items.push_back({secretService.service, path.text});
     return items;
