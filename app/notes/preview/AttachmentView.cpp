@@ -64,6 +64,15 @@ AttachmentView::AttachmentView(AppModel& model, const Uuid& id, QString name, QW
     load();
 }
 
+bool AttachmentView::isLoading() const {
+    return dynamic_cast<const Spinner*>(content_) != nullptr;
+}
+
+bool AttachmentView::isInUse() const {
+    const auto* player = qobject_cast<const MediaPlayer*>(content_);
+    return (player && player->isUnderWay()) || isAncestorOf(window()->focusWidget());
+}
+
 void AttachmentView::load() {
     std::optional<AttachmentMeta> meta = readMeta(model_, id_);
     if (!meta) {

@@ -27,6 +27,11 @@ public:
 
     bool shows(const Uuid& id, const QString& name) const { return id == id_ && name == name_; }
 
+    bool isLoading() const;
+
+    /// Whether the user would miss it: it has the keyboard, or its player is under way.
+    bool isInUse() const;
+
 signals:
     void heightDidChange();
 

@@ -21,7 +21,10 @@ namespace {
 constexpr int largestColumnWidth = 720;
 
 /// How far off the screen an attachment starts to load.
-constexpr int lookAhead = 600;
+constexpr int lookAhead = 300;
+
+/// How far off the screen it is let go again. An open video alone costs a dozen threads and 100 MB.
+constexpr int keepWithin = 900;
 
 const MarkdownBlock::Attachment* attachmentAt(const PreviewDocument& document, std::size_t row) {
     return row < document.rows().size() ? std::get_if<MarkdownBlock::Attachment>(&document.rows()[row].block.content)
@@ -49,7 +52,7 @@ MarkdownPreview::MarkdownPreview(AppModel& model, QWidget* parent) : QTextBrowse
     });
 
     placement_.setSingleShot(true);
-    placement_.callOnTimeout(this, &MarkdownPreview::placeAttachments);
+    placement_.callOnTimeout(this, &MarkdownPreview::updateAttachments);
     connect(&model_, &AppModel::selectedIDDidChange, this, &MarkdownPreview::startAfresh);
     connect(&model_, &AppModel::vaultDidChange, this, &MarkdownPreview::startAfresh);
     rebuild();
@@ -69,8 +72,8 @@ void MarkdownPreview::rebuild() {
     const std::unique_ptr<PreviewDocument> previous(document_);
     document_ = new PreviewDocument(MarkdownBlock::parse(text_.toStdString()), this);
     dropStaleAttachments();
-    for (const auto& [row, view] : attachments_)
-        document_->setAttachmentHeight(document_->rows()[row], view->height());
+    if (previous)
+        document_->adoptAttachmentHeights(*previous);
     setDocument(document_);
     scrollTo(offset);
     placement_.start();
@@ -101,25 +104,46 @@ void MarkdownPreview::dropStaleAttachments() {
     });
 }
 
-void MarkdownPreview::makeNearbyAttachments() {
-    const auto [first, last] = document_->rowsIn(visibleArea().adjusted(0, -lookAhead, 0, lookAhead));
+std::pair<std::size_t, std::size_t> MarkdownPreview::rowsWithin(int distance) const {
+    return document_->rowsIn(visibleArea().adjusted(0, -distance, 0, distance));
+}
+
+void MarkdownPreview::dropDistantAttachments() {
+    std::erase_if(attachments_, [near = rowsWithin(keepWithin)](const auto& entry) {
+        return (entry.first < near.first || entry.first >= near.second) && !entry.second->isInUse();
+    });
+}
+
+bool MarkdownPreview::makeNearbyAttachment() {
+    const auto [first, last] = rowsWithin(lookAhead);
     for (std::size_t row = first; row < last; ++row) {
         const MarkdownBlock::Attachment* link = attachmentAt(*document_, row);
         if (!link || attachments_.contains(row))
             continue;
         auto view = std::make_unique<AttachmentView>(model_, link->id, toQString(link->name), viewport());
-        connect(view.get(), &AttachmentView::heightDidChange, this, &MarkdownPreview::placeAttachments);
+        connect(view.get(), &AttachmentView::heightDidChange, this, [this] {
+            placeAttachments();
+            placement_.start();
+        });
         view->ensurePolished();
         attachments_.emplace(row, std::move(view));
+        return true;
     }
+    return false;
+}
+
+void MarkdownPreview::updateAttachments() {
+    if (!isVisible())
+        return;
+    placeAttachments();
+    dropDistantAttachments();
+    // One at a time, since each may push the next out of reach.
+    while (makeNearbyAttachment())
+        placeAttachments();
 }
 
 /// Gives each view its room. What is being read stays put when an attachment above it grows.
 void MarkdownPreview::placeAttachments() {
-    if (!isVisible())
-        return;
-    makeNearbyAttachments();
-
     const int width = std::min(lineWrapColumnOrWidth() - 2 * PreviewDocument::padding, AttachmentView::largestWidth);
     int offset = verticalScrollBar()->value();
     for (const auto& [index, view] : attachments_) {
@@ -127,9 +151,11 @@ void MarkdownPreview::placeAttachments() {
         const int height = heightAt(*view, width);
         const int before = document_->attachmentHeight(row);
         const QPoint origin = document_->bounds(row).topLeft().toPoint();
-        document_->setAttachmentHeight(row, height);
+        // One that is loaded a second time will need the room that it had.
+        const int room = view->isLoading() ? std::max(height, before) : height;
+        document_->setAttachmentHeight(row, room);
         if (origin.y() + before <= offset)
-            offset += height - before;
+            offset += room - before;
         view->setGeometry(QRect(origin - visibleArea().topLeft(), QSize(width, height)));
         view->show();
     }

@@ -40,16 +40,19 @@ private:
     void startAfresh();
     void scrollTo(int offset);
     QRect visibleArea() const;
+    std::pair<std::size_t, std::size_t> rowsWithin(int distance) const;
 
     void dropStaleAttachments();
-    void makeNearbyAttachments();
+    void dropDistantAttachments();
+    bool makeNearbyAttachment(); ///< False if none was missing.
+    void updateAttachments();
     void placeAttachments();
 
     AppModel& model_;
     QString text_;
     PreviewDocument* document_ = nullptr;
 
-    /// By the index of their row. A view is made when its row first comes near the screen.
+    /// By the index of their row. Only those near the screen or in use have a view.
     std::map<std::size_t, std::unique_ptr<AttachmentView>> attachments_;
     QTimer placement_;
 };

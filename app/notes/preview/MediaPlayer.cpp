@@ -60,6 +60,12 @@ MediaPlayer::MediaPlayer(std::unique_ptr<Playback> playback, bool isVideo, QWidg
     showState();
 }
 
+bool MediaPlayer::isUnderWay() const {
+    // The first frame of a video may be stamped a little after zero.
+    const Playback::State state = playback_->state();
+    return state.isPlaying || (state.position >= std::chrono::seconds(1) && state.position != state.duration);
+}
+
 int MediaPlayer::heightForWidth(int width) const {
     return isVideo_ ? std::clamp(width * 9 / 16 + videoControlsHeight, 300, 420) : audioHeight;
 }

@@ -19,6 +19,9 @@ class MediaPlayer : public QWidget {
 public:
     MediaPlayer(std::unique_ptr<Playback> playback, bool isVideo, QWidget* parent = nullptr);
 
+    /// Playing, or paused between its start and its end.
+    bool isUnderWay() const;
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 

@@ -84,6 +84,14 @@ void PreviewDocument::setAttachmentHeight(const Row& row, int height) {
     QTextCursor(findBlock(row.start)).mergeBlockFormat(room);
 }
 
+void PreviewDocument::adoptAttachmentHeights(const PreviewDocument& other) {
+    for (std::size_t index = 0; index < std::min(rows_.size(), other.rows_.size()); ++index) {
+        const MarkdownBlock& block = rows_[index].block;
+        if (std::holds_alternative<MarkdownBlock::Attachment>(block.content) && block == other.rows_[index].block)
+            setAttachmentHeight(rows_[index], other.attachmentHeight(other.rows_[index]));
+    }
+}
+
 void PreviewDocument::drawDecorations(QPainter& painter, const QRectF& area) const {
     const auto [first, last] = rowsIn(area.adjusted(0, 0, 0, BlockMetrics::codePadding));
     for (std::size_t index = first; index < last; ++index)

@@ -38,6 +38,9 @@ public:
     int attachmentHeight(const Row& row) const;
     void setAttachmentHeight(const Row& row, int height);
 
+    /// For the rows that hold the same attachment in both documents.
+    void adoptAttachmentHeights(const PreviewDocument& other);
+
     /// Paints code boxes, quote bars, checkboxes and rules.
     void drawDecorations(QPainter& painter, const QRectF& area) const;
 

@@ -2,6 +2,8 @@
 
 #include "app/platform/linux/LoaderElement.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 namespace wrenly {
@@ -127,6 +129,8 @@ void GStreamerPlayback::closePipeline() {
     gst_element_set_state(pipeline_, GST_STATE_NULL);
     gst_bus_set_sync_handler(GST_ELEMENT_BUS(pipeline_), nullptr, nullptr, nullptr);
     gst_object_unref(std::exchange(pipeline_, nullptr));
+    // The allocator would keep the freed frames, pictures and all, in the arenas of the decoder's threads.
+    malloc_trim(0);
 }
 
 void GStreamerPlayback::setPlaying(bool playing) {

@@ -100,6 +100,7 @@ TEST_F(MarkdownPreviewTest, ReportsADoubleClickAlsoOnAPictureThatItRemoves) {
 TEST_F(MarkdownPreviewTest, ANewThemeOrTextKeepsThePlaceAndThePlayer) {
     const QString text = link(store("audio/mpeg", "")) + QString("- item\n").repeated(2'000) + "last";
     show(text);
+    platform.media().opened.at(0)->play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview.verticalScrollBar()->maximum() > 40'000; }, 30'000));
     preview.verticalScrollBar()->setValue(40'000);
 
@@ -130,6 +131,29 @@ TEST_F(MarkdownPreviewTest, LoadsAttachmentsAsTheyComeNearAndKeepsTheTextInPlace
     const AttachmentView* nearest = preview.findChildren<AttachmentView*>().last();
     EXPECT_GT(nearest->height(), 560);
     EXPECT_NEAR(nearest->geometry().bottom() + 1, -10, 1);
+}
+
+TEST_F(MarkdownPreviewTest, KeepsOnlyThePlayersThatAreNearOrUnderWay) {
+    show(link(store("video/mp4", "")).repeated(40));
+    const auto& players = platform.media().opened;
+    ASSERT_THAT(players.size(), testing::AllOf(testing::Ge(2U), testing::Le(4U)));
+    players[0]->play();
+    players[1]->seek(std::chrono::seconds(30));
+
+    for (int page = 0; page < 40; ++page) {
+        preview.verticalScrollBar()->triggerAction(QScrollBar::SliderPageStepAdd);
+        settleViews();
+        ASSERT_LE(count<AttachmentView>(), 9);
+    }
+    EXPECT_EQ(players.size(), 40U);
+    EXPECT_TRUE(players[0] && players[1] && !players[2]);
+
+    // The rows that have lost their views keep their room.
+    const double height = preview.document()->size().height();
+    Theme::setDark(true);
+    Theme::setDark(false);
+    settleViews();
+    EXPECT_EQ(preview.document()->size().height(), height);
 }
 
 } // namespace
