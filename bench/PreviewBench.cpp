@@ -42,6 +42,14 @@ Round firstPaint(QTextBrowser& view, std::function<void(const QString&)> setText
     };
 }
 
+/// Outside an edit block, a browser on screen would lay its text out again after each piece, and take 30 times as long.
+void setMarkdownAtOnce(QTextBrowser* browser, const QString& text) {
+    QTextCursor edit(browser->document());
+    edit.beginEditBlock();
+    browser->setMarkdown(text);
+    edit.endEditBlock();
+}
+
 const Case preview("preview", [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 0;
@@ -53,7 +61,7 @@ const Case preview("preview", [] {
     MarkdownPreview ours(machine.model);
     QTextBrowser bare;
     compare("preview", 15, firstPaint(ours, std::bind_front(&MarkdownPreview::setText, &ours), text),
-            firstPaint(bare, std::bind_front(&QTextBrowser::setMarkdown, &bare), text), 2);
+            firstPaint(bare, std::bind_front(setMarkdownAtOnce, &bare), text), 2);
 });
 
 } // namespace
