@@ -102,9 +102,26 @@ Ink Style::titleInk(const QStyleOption& button) {
 }
 
 QIcon Style::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
-    // Every menu bar asks for this one, and Qt's own would load all image plug-ins during the start.
-    if (icon == SP_ToolBarHorizontalExtensionButton)
-        return symbolIcon("chevron.right");
+    static const QHash<StandardPixmap, QString> symbols{
+        // Every menu bar asks for this one, and Qt's own would load all image plug-ins during the start.
+        {SP_ToolBarHorizontalExtensionButton, "chevron.right"},
+        // The file panels.
+        {SP_ArrowBack, "chevron.left"},
+        {SP_ArrowForward, "chevron.right"},
+        {SP_ComputerIcon, "desktopcomputer"},
+        {SP_DirHomeIcon, "folder"},
+        {SP_DirIcon, "folder"},
+        {SP_DirLinkIcon, "folder"},
+        {SP_DriveHDIcon, "externaldrive"},
+        {SP_FileDialogDetailedView, "list.bullet"},
+        {SP_FileDialogListView, "square.grid.2x2"},
+        {SP_FileDialogNewFolder, "folder.badge.plus"},
+        {SP_FileDialogToParent, "chevron.up"},
+        {SP_FileIcon, "doc"},
+        {SP_FileLinkIcon, "doc"},
+    };
+    if (const QString symbol = symbols.value(icon); !symbol.isEmpty())
+        return symbolIcon(symbol, symbol == "folder" ? Ink::accent : Ink::secondary);
     return QProxyStyle::standardIcon(icon, option, widget);
 }
 
@@ -117,6 +134,7 @@ int Style::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWi
         return 0;
     case PM_MenuPanelWidth:
     case PM_MenuBarPanelWidth:
+    case PM_SplitterWidth:
         return 1;
     case PM_MenuBarVMargin:
         return 2;
@@ -166,6 +184,8 @@ QSize Style::sizeFromContents(ContentsType type, const QStyleOption* option, con
         return {size.width() + 20, 24};
     case CT_ComboBox:
         return {size.width() + 50, height};
+    case CT_ItemViewItem:
+        return QProxyStyle::sizeFromContents(type, option, size, widget).expandedTo({0, height - 2});
     case CT_LineEdit:
     case CT_PushButton:
         return {QProxyStyle::sizeFromContents(type, option, size, widget).width(), height};
@@ -200,6 +220,8 @@ void Style::drawPrimitive(PrimitiveElement element, const QStyleOption* option, 
         if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option); frame && frame->lineWidth > 0)
             return drawField(*painter, *option, widget);
         break;
+    case PE_PanelButtonTool:
+        return drawRoundedBox(*painter, option->rect, cornerRadius, color(Ink::hover));
     case PE_IndicatorCheckBox:
         return drawCheckBox(*painter, *option, widget);
     case PE_PanelMenu:
@@ -235,6 +257,9 @@ void Style::drawControl(ControlElement element, const QStyleOption* option, QPai
         return drawMenuBarItem(*painter, *static_cast<const QStyleOptionMenuItem*>(option));
     case CE_MenuBarEmptyArea:
         return painter->fillRect(option->rect, color(Ink::bar));
+    case CE_HeaderSection:
+        painter->fillRect(option->rect, color(Ink::field));
+        return painter->fillRect(option->rect.adjusted(0, option->rect.height() - 1, 0, 0), color(Ink::separator));
     case CE_ProgressBar:
         return drawProgressBar(*painter, *static_cast<const QStyleOptionProgressBar*>(option));
     case CE_Splitter:

@@ -5,15 +5,19 @@ set(symbols
     checkmark                                check-lg
     checkmark.square.fill                    check-square-fill
     chevron.down                             chevron-down
+    chevron.left                             chevron-left
     chevron.left.forwardslash.chevron.right  code-slash
     chevron.right                            chevron-right
+    chevron.up                               chevron-up
     chevron.up.chevron.down                  chevron-expand
     curlybraces                              braces
+    desktopcomputer                          display
     doc                                      file-earmark
     doc.text                                 file-earmark-text
     doc.zipper                               file-earmark-zip
     ellipsis.circle                          three-dots
     exclamationmark.triangle                 exclamation-triangle
+    externaldrive                            hdd
     eye                                      eye
     eye.slash                                eye-slash
     folder                                   folder2
@@ -47,6 +51,7 @@ set(symbols
     speaker.wave.2.fill                      volume-up-fill
     square                                   square
     square.and.pencil                        pencil-square
+    square.grid.2x2                          grid
     strikethrough                            type-strikethrough
     sun.max                                  sun
     tablecells                               table
