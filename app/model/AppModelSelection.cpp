@@ -25,7 +25,7 @@ UuidSet notesContaining(const unicode::TextSearch& search, const Vault& vault, c
     // Not a concurrent filter, whose threads would queue up to hand in their results.
     std::vector<std::optional<Uuid>> candidates(ids.begin(), ids.end());
     QtConcurrent::blockingMap(candidates, [&](std::optional<Uuid>& id) {
-        auto body = Outcome<std::string>::of([&] { return vault.readNote(*id).body; });
+        auto body = Outcome<std::string>::of([&] { return vault.readBody(*id); });
         if (!body || !search.occursIn(body.value()))
             id.reset();
     });

@@ -66,6 +66,9 @@ public:
     StoredNote readNote(const Uuid& id) const;
     NoteRevision writeNote(const Uuid& id, std::string_view body);
 
+    /// The text alone. It spares a search the hashing of every note.
+    std::string readBody(const Uuid& id) const;
+
     /// None when the text's file cannot be read. Nothing is decrypted.
     std::optional<NoteRevision> currentRevision(const Uuid& id) const;
 

@@ -38,6 +38,10 @@ StoredNote Vault::readNote(const Uuid& id) const {
     return {openNote(id, record), revisionOf(record)};
 }
 
+std::string Vault::readBody(const Uuid& id) const {
+    return openNote(id, readFile(itemURL(items::noteBody, id)));
+}
+
 NoteRevision Vault::writeNote(const Uuid& id, std::string_view body) {
     // Such a text would replace a readable note with one that never opens again.
     if (!unicode::isValidUtf8(body))
