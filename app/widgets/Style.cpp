@@ -119,6 +119,7 @@ QIcon Style::standardIcon(StandardPixmap icon, const QStyleOption* option, const
         {SP_FileDialogToParent, "chevron.up"},
         {SP_FileIcon, "doc"},
         {SP_FileLinkIcon, "doc"},
+        {SP_MessageBoxWarning, "exclamationmark.triangle"},
     };
     if (const QString symbol = symbols.value(icon); !symbol.isEmpty())
         return symbolIcon(symbol, symbol == "folder" ? Ink::accent : Ink::secondary);
