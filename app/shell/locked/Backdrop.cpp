@@ -51,25 +51,14 @@ QImage renderPicture(double width, bool dark) {
     return image;
 }
 
-QPixmap renderCorner(double width, bool dark) {
-    const QImage picture = renderPicture(width, dark);
-    QPixmap corner(picture.size());
-    corner.fill(color(Ink::window));
-    QPainter painter(&corner);
-    painter.setOpacity(dark ? 0.85 : 1.0);
-    painter.setCompositionMode(dark ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Multiply);
-    painter.drawImage(0, 0, picture);
-    return corner;
-}
-
-QPixmap cachedCorner(int width, bool dark) {
+QPixmap cachedPicture(int width, bool dark) {
     const QString key = QString("backdrop/%1/%2").arg(width).arg(dark);
-    QPixmap corner;
-    if (!QPixmapCache::find(key, &corner)) {
-        corner = renderCorner(width, dark);
-        QPixmapCache::insert(key, corner);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap::fromImage(renderPicture(width, dark), Qt::NoOpaqueDetection);
+        QPixmapCache::insert(key, picture);
     }
-    return corner;
+    return picture;
 }
 
 } // namespace
@@ -77,12 +66,17 @@ QPixmap cachedCorner(int width, bool dark) {
 void drawBackdrop(QPainter& painter, const QRect& area) {
     const double scale = painter.device()->devicePixelRatioF();
     const double width = std::min(widthShare * area.width(), largestWidth);
-    const QPixmap corner = cachedCorner(qRound(width * scale), Theme::isDark());
+    const bool dark = Theme::isDark();
+    const QPixmap picture = cachedPicture(qRound(width * scale), dark);
 
-    QRectF target(QPointF(), QSizeF(corner.size()) / scale);
+    QRectF target(QPointF(), QSizeF(picture.size()) / scale);
     target.moveBottomRight(QRectF(area).bottomRight());
     painter.fillRect(area, color(Ink::window));
-    painter.drawPixmap(target, corner, corner.rect());
+    painter.save();
+    painter.setOpacity(dark ? 0.85 : 1.0);
+    painter.setCompositionMode(dark ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Multiply);
+    painter.drawPixmap(target, picture, picture.rect());
+    painter.restore();
 }
 
 } // namespace wrenly
