@@ -3,6 +3,7 @@
 #include "app/model/AppModel.h"
 #include "app/shell/MenuCommands.h"
 #include "app/shell/RootView.h"
+#include "app/shell/locked/Backdrop.h"
 #include "app/widgets/Windows.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ MainWindow* MainWindow::current() {
 
 void MainWindow::bringForward() {
     if (!root_) {
+        prepareBackdrop(*this);
         root_ = new RootView(model_, hotKeys_, this);
         root_->setMinimumSize(minimumContentSize);
         setCentralWidget(root_);

@@ -3,8 +3,10 @@
 #include "app/widgets/Theme.h"
 
 #include <QPainter>
-#include <QPixmapCache>
 #include <QSvgRenderer>
+#include <QWidget>
+
+#include <future>
 
 namespace wrenly {
 
@@ -51,32 +53,35 @@ QImage renderPicture(double width, bool dark) {
     return image;
 }
 
-QPixmap cachedPicture(int width, bool dark) {
-    const QString key = QString("backdrop/%1/%2").arg(width).arg(dark);
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap::fromImage(renderPicture(width, dark), Qt::NoOpaqueDetection);
-        QPixmapCache::insert(key, picture);
-    }
+/// The picture for a window of this width in the current theme. The last one is kept.
+const std::shared_future<QImage>& pictureFor(int windowWidth, double scale) {
+    static std::pair<int, bool> kept;
+    static std::shared_future<QImage> picture;
+
+    const std::pair wanted(qRound(std::min(widthShare * windowWidth, largestWidth) * scale), Theme::isDark());
+    if (std::exchange(kept, wanted) != wanted)
+        picture = std::async(std::launch::async, renderPicture, wanted.first, wanted.second);
     return picture;
 }
 
 } // namespace
 
-void drawBackdrop(QPainter& painter, const QRect& area) {
-    const double scale = painter.device()->devicePixelRatioF();
-    const double width = std::min(widthShare * area.width(), largestWidth);
-    const bool dark = Theme::isDark();
-    const QPixmap picture = cachedPicture(qRound(width * scale), dark);
+void prepareBackdrop(const QWidget& window) {
+    pictureFor(window.width(), window.devicePixelRatioF());
+}
 
+void drawBackdrop(QWidget& screen) {
+    const double scale = screen.devicePixelRatioF();
+    const QImage& picture = pictureFor(screen.width(), scale).get();
     QRectF target(QPointF(), QSizeF(picture.size()) / scale);
-    target.moveBottomRight(QRectF(area).bottomRight());
-    painter.fillRect(area, color(Ink::window));
-    painter.save();
-    painter.setOpacity(dark ? 0.85 : 1.0);
-    painter.setCompositionMode(dark ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Multiply);
-    painter.drawPixmap(target, picture, picture.rect());
-    painter.restore();
+    target.moveBottomRight(QRectF(screen.rect()).bottomRight());
+
+    QPainter painter(&screen);
+    painter.fillRect(screen.rect(), color(Ink::window));
+    painter.setOpacity(Theme::isDark() ? 0.85 : 1.0);
+    painter.setCompositionMode(Theme::isDark() ? QPainter::CompositionMode_SourceOver
+                                               : QPainter::CompositionMode_Multiply);
+    painter.drawImage(target, picture);
 }
 
 } // namespace wrenly

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QRect>
-
-class QPainter;
+class QWidget;
 
 namespace wrenly {
 
-/// Fills `area` with the window's colour, and lays the theme's picture into its bottom right corner.
-void drawBackdrop(QPainter& painter, const QRect& area);
+/// Starts to render the picture on another thread, so that it is ready by the time the window is first painted.
+void prepareBackdrop(const QWidget& window);
+
+/// Paints `screen` in the window's colour, with the theme's picture in its bottom right corner.
+void drawBackdrop(QWidget& screen);
 
 } // namespace wrenly

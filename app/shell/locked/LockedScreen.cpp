@@ -7,7 +7,6 @@
 #include "app/widgets/Layouts.h"
 #include "app/widgets/Symbol.h"
 
-#include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -105,8 +104,7 @@ void LockedScreen::keyPressEvent(QKeyEvent* event) {
 }
 
 void LockedScreen::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    drawBackdrop(painter, rect());
+    drawBackdrop(*this);
 }
 
 } // namespace wrenly
