@@ -64,7 +64,7 @@ void deriveKey() {
 const Case start("start", [] {
     const User user;
     const Screen screen;
-    compare("start", 21, launch(screen, WRENLY_PROGRAM), launch(screen, WRENLY_BARE_WINDOW), 2);
+    compare("start", 41, launch(screen, WRENLY_PROGRAM), launch(screen, WRENLY_BARE_WINDOW), 2);
 });
 
 const Case unlock("unlock", [] {

@@ -43,7 +43,8 @@ MenuBarExtra::MenuBarExtra(AppModel& model, GlobalHotKeys& hotKeys) : model_(mod
         if (key == DefaultsKeys::showMenuBarIcon)
             followSetting();
     });
-    QTimer::singleShot(0, this, &MenuBarExtra::followSetting);
+    // After the first window has been painted: finding the tray waits for the bus.
+    QTimer::singleShot(std::chrono::milliseconds(250), this, &MenuBarExtra::followSetting);
 }
 
 MenuBarExtra::~MenuBarExtra() = default;
