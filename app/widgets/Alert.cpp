@@ -10,9 +10,27 @@
 namespace wrenly {
 namespace {
 
-/// Names come from outside too, and must not push the buttons off the screen.
-QString shortened(const QString& text, qsizetype limit) {
-    return text.size() <= limit ? text : text.left(limit / 2) + QChar(u'…') + text.right(limit / 2);
+constexpr int alertWidth = 420;
+constexpr int margin = 20;
+constexpr int iconSize = 48;
+constexpr int iconSpacing = 16;
+constexpr int textWidth = alertWidth - 2 * margin - iconSize - iconSpacing;
+
+QString withoutMiddle(const QString& text, qsizetype kept) {
+    if (text.size() <= kept)
+        return text;
+    const auto characterStart = [&](qsizetype at) { return text.at(at).isLowSurrogate() ? at - 1 : at; };
+    return text.left(characterStart(kept / 2)) + QChar(u'…') + text.mid(characterStart(text.size() - 1 - kept / 2));
+}
+
+/// Shows as much of the text as fits in this height. Names come from outside too, and must not push the buttons off
+/// the screen.
+void showWithin(int height, Label& label, const QString& text) {
+    for (qsizetype kept = 1500; kept > 0; kept = kept * 9 / 10) {
+        label.setText(withoutMiddle(text, kept));
+        if (label.heightForWidth(textWidth) <= height)
+            return;
+    }
 }
 
 } // namespace
@@ -25,20 +43,20 @@ Alert::Alert(const QString& title, const QString& message, QWidget* parent)
     // Other programs can read a window's title, and the alert's may quote a note.
     setWindowTitle("WrenlyNotes");
     setAccessibleName(title);
-    auto* heading = new Label(shortened(title, 300), TextStyle::headline);
+    auto* heading = new Label({}, TextStyle::headline);
     heading->setWrapping();
+    showWithin(110, *heading, title);
     message_->setWrapping();
     content_->addWidget(heading);
-    content_->addWidget(message_);
-    content_->setAlignment(Qt::AlignTop);
+    content_->addWidget(message_, 1);
     buttons_->addStretch();
 
-    auto* row = horizontalStack(16);
-    row->addWidget(new IconView(applicationIcon(), 48), 0, Qt::AlignTop);
+    auto* row = horizontalStack(iconSpacing);
+    row->addWidget(new IconView(applicationIcon(), iconSize), 0, Qt::AlignTop);
     row->addLayout(content_, 1);
 
     auto* column = verticalStack(18, this);
-    column->setContentsMargins(20, 20, 20, 16);
+    column->setContentsMargins(margin, margin, margin, 16);
     column->addLayout(row);
     column->addLayout(buttons_);
 
@@ -46,7 +64,7 @@ Alert::Alert(const QString& title, const QString& message, QWidget* parent)
 }
 
 void Alert::setMessage(const QString& message) {
-    message_->setText(shortened(message, 1000));
+    showWithin(320, *message_, message);
     message_->setVisible(!message.isEmpty());
     setAccessibleDescription(message);
     if (isVisible())
@@ -93,9 +111,8 @@ void Alert::setVisible(bool visible) {
 }
 
 void Alert::fitContents() {
-    constexpr int width = 420;
     layout()->invalidate();
-    setFixedSize(width, layout()->totalHeightForWidth(width));
+    setFixedSize(alertWidth, layout()->totalHeightForWidth(alertWidth));
 }
 
 } // namespace wrenly

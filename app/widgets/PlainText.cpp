@@ -22,9 +22,10 @@ void setHelp(QWidget* widget, const QString& text) {
 }
 
 QString plainToolTip(const QString& text) {
-    if (!text.contains('<') && !text.contains('&'))
+    const bool wraps = text.size() > 80;
+    if (!wraps && !text.contains('<') && !text.contains('&'))
         return text;
-    return "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>";
+    return QString("<p style='white-space:%1'>%2</p>").arg(wraps ? "pre-wrap" : "pre", text.toHtmlEscaped());
 }
 
 QString plainTitle(const QString& text) {

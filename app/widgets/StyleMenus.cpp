@@ -10,6 +10,7 @@ namespace wrenly {
 namespace {
 
 constexpr int inset = 5;
+constexpr int maximumTitleWidth = 480;
 constexpr int textFlags = Qt::AlignVCenter | Qt::TextHideMnemonic | Qt::TextSingleLine | Qt::TextDontClip;
 
 int titleIndent(const QStyleOptionMenuItem& item) {
@@ -27,7 +28,7 @@ bool isDestructive(const QStyleOptionMenuItem& item, const QWidget* widget) {
 QSize Style::menuItemSize(const QStyleOptionMenuItem& item, const QSize& text) {
     if (item.menuItemType == QStyleOptionMenuItem::Separator)
         return {1, 9};
-    return {titleIndent(item) + text.width() + (item.text.contains('\t') ? 48 : 36), 25};
+    return {titleIndent(item) + std::min(text.width(), maximumTitleWidth) + (item.text.contains('\t') ? 48 : 36), 25};
 }
 
 void Style::drawMenuItem(QPainter& painter, const QStyleOptionMenuItem& item, const QWidget* menu) {
@@ -51,11 +52,13 @@ void Style::drawMenuItem(QPainter& painter, const QStyleOptionMenuItem& item, co
     if (item.menuItemType == QStyleOptionMenuItem::SubMenu)
         drawSymbol(painter, QRect(row.right() - 17, row.top(), 10, row.height()), "chevron.right", ink);
 
+    const QString title = QFontMetrics(item.font).elidedText(item.text.section('\t', 0, 0), Qt::ElideMiddle,
+                                                             maximumTitleWidth, Qt::TextShowMnemonic);
     const QRect text = item.rect.adjusted(titleIndent(item), 0, -inset - 10, 0);
     painter.save();
     painter.setFont(item.font);
     painter.setPen(ink);
-    painter.drawText(text, textFlags | Qt::AlignLeft, item.text.section('\t', 0, 0));
+    painter.drawText(text, textFlags | Qt::AlignLeft, title);
     painter.setPen(enabled && !chosen ? color(Ink::secondary) : ink);
     painter.drawText(text, textFlags | Qt::AlignRight, item.text.section('\t', 1));
     painter.restore();

@@ -1,5 +1,6 @@
 #include "app/widgets/Alert.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +23,22 @@ TEST(Alert, ReturnConfirmsButNeverDestroys) {
 
         EXPECT_FALSE(alert->isVisible());
         EXPECT_EQ(ran, role == Alert::Role::confirm);
+    }
+}
+
+TEST(Alert, ALongTextIsShortenedToFitASmallScreenAndNeverClipped) {
+    for (const QString piece : {"W", "/a/long/path", "a line\n", "😀"}) {
+        const QString text = "start" + piece.repeated(2000) + "end";
+        Alert alert(text, text, nullptr);
+        alert.addButton("OK", Alert::Role::confirm);
+        alert.show();
+
+        EXPECT_LT(alert.height(), 560);
+        for (const QLabel* label : alert.findChildren<QLabel*>()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            EXPECT_TRUE(label->text().startsWith("start") && label->text().endsWith("end"));
+            EXPECT_TRUE(label->text().isValidUtf16());
+        }
     }
 }
 
