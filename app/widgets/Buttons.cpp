@@ -137,7 +137,7 @@ LinkButton::LinkButton(const QString& title, TextStyle style, QWidget* parent) :
 }
 
 QSize LinkButton::sizeHint() const {
-    return {titleWidth(*this) + 1, fontMetrics().height() + 2};
+    return {titleWidth(*this), fontMetrics().height() + 2};
 }
 
 void LinkButton::paintEvent(QPaintEvent*) {

@@ -4,17 +4,16 @@
 #include "app/shell/forms/ErrorText.h"
 #include "app/shell/forms/NewPasswordForm.h"
 #include "app/shell/forms/PasswordField.h"
+#include "app/shell/forms/ReturnKey.h"
 #include "app/widgets/Layouts.h"
 #include "app/widgets/Surface.h"
-
-#include <QEvent>
 
 namespace wrenly {
 
 ChangePasswordSheet::ChangePasswordSheet(AppModel& model, QWidget* parent)
     : QDialog(parent), model_(model), current_(new PasswordField("Current password")),
       form_(new NewPasswordForm("Change Password", std::bind_front(&ChangePasswordSheet::submitPasswordChange, this))),
-      error_(new ErrorText) {
+      error_(new ErrorText), cancel_(new PushButton("Cancel")) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Change Master Password");
 
@@ -23,9 +22,8 @@ ChangePasswordSheet::ChangePasswordSheet(AppModel& model, QWidget* parent)
     auto* note = new Label("Your notes aren't touched: only the key that protects them changes.", TextStyle::callout,
                            Ink::secondary);
     note->setWrapping();
-    auto* cancel = new PushButton("Cancel");
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    cancel_->setAutoDefault(false);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* column = verticalStack(14, this);
     column->setContentsMargins(24, 24, 24, 24);
@@ -35,7 +33,7 @@ ChangePasswordSheet::ChangePasswordSheet(AppModel& model, QWidget* parent)
     column->addWidget(new Divider);
     column->addWidget(form_);
     column->addWidget(error_);
-    column->addWidget(cancel, 0, Qt::AlignRight);
+    column->addWidget(cancel_, 0, Qt::AlignRight);
 
     current_->setFocus();
     fitContents();
@@ -46,6 +44,13 @@ bool ChangePasswordSheet::event(QEvent* event) {
     if (event->type() == QEvent::LayoutRequest)
         fitContents();
     return QDialog::event(event);
+}
+
+void ChangePasswordSheet::keyPressEvent(QKeyEvent* event) {
+    if (isReturnKey(*event) && focusWidget() == cancel_)
+        reject();
+    else
+        QDialog::keyPressEvent(event);
 }
 
 void ChangePasswordSheet::submitPasswordChange(const QString& password, const QString& hint) {

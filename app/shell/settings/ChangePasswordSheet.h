@@ -8,6 +8,7 @@ class AppModel;
 class ErrorText;
 class NewPasswordForm;
 class PasswordField;
+class PushButton;
 
 /// Changes the open vault's master password. It is deleted when it closes; a change under way then finishes unseen.
 class ChangePasswordSheet : public QDialog {
@@ -18,6 +19,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void submitPasswordChange(const QString& password, const QString& hint);
@@ -27,6 +29,7 @@ private:
     PasswordField* current_;
     NewPasswordForm* form_;
     ErrorText* error_;
+    PushButton* cancel_;
 };
 
 } // namespace wrenly

@@ -32,6 +32,7 @@ QWidget* FormGroup::addRow(const QString& title, QWidget* control, QWidget* acce
         line->addWidget(accessory);
     line->addStretch();
     line->addWidget(control);
+    label->setBuddy(control); // A screen reader has no other name for a picker.
     return lastRow_->parentWidget();
 }
 

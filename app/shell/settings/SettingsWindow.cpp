@@ -31,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         if (isChecked() || underMouse())
-            drawRoundedBox(painter, rect(), 7, color(Ink::hover));
+            drawRoundedBox(painter, rect(), 7, withOpacity(color(Ink::hover), isChecked() ? 1 : 0.5));
         drawFocusRing(painter, *this, rect(), 7);
 
         const QColor ink = color(isChecked() ? Ink::accent : Ink::secondary);
@@ -63,6 +63,7 @@ SettingsView::SettingsView(AppModel& model, GlobalHotKeys& hotKeys, QWidget* par
 
 void SettingsView::showTab(Tab tab) {
     tabs_.button(tab)->setChecked(true);
+    tabs_.button(tab)->setFocus(); // Else the pane that goes would hand the focus to the first tab.
     delete pane_;
     pane_ = makePane(tab);
     pane_->setFixedSize(480, tab == shortcuts ? 320 : 300);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QToolTip>
 
 namespace wrenly {
 namespace {
@@ -92,6 +93,7 @@ void ShortcutRecorder::stopRecording() {
     qApp->removeEventFilter(this);
     activeRecorder = nullptr;
     hotKeys_.registerAll();
+    QToolTip::hideText(); // It says how to cancel.
     showState();
 }
 

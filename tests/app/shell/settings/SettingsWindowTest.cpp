@@ -131,6 +131,19 @@ TEST_F(Settings, TheSheetStaysOpenOnAWrongPasswordAndGoesWithALock) {
     EXPECT_FALSE(control<QAbstractButton>("Vault").isVisible());
 }
 
+TEST_F(Settings, ReturnOnCancelClosesAFilledSheetAndChangesNothing) {
+    const QPointer sheet = openSheet();
+    auto* form = sheet->findChild<NewPasswordForm*>();
+    form->suggestPassword();
+    form->findChild<QCheckBox*>()->setChecked(true);
+    control<QPushButton>("Cancel").setFocus();
+
+    QTest::keyClick(sheet->focusWidget(), Qt::Key_Return);
+
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(form->canSubmit()) << "A change is under way.";
+}
+
 TEST_F(Settings, TheRecorderWaitsForAWholeCombinationWithTheHotKeysOff) {
     view.showTab(SettingsView::shortcuts);
     const ShortcutRecorder& recorder = record(Action::newNote);
