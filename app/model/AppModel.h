@@ -398,6 +398,7 @@ private:
     void reloadLists();
     bool changeFolder(const Uuid& id, const QString& failure, const std::function<void(FolderMeta&)>& change);
     void reveal(const std::optional<Uuid>& folder);
+    QString collapsedFoldersKey() const;
     void restoreCollapsedFolders();
 
     // AppModelJobs.cpp
@@ -492,7 +493,7 @@ private:
     bool showPreview_ = false;
     std::optional<QString> savedText_; ///< The open note's text as last read or written, if that is known.
     std::optional<NoteRevision> loadedRevision_;
-    std::unique_ptr<Timer> saveTimer_;
+    std::unique_ptr<Timer> saveTask_;
     std::vector<SealedEdits> sealedEdits_;
 
     std::optional<double> attachProgress_;

@@ -146,7 +146,7 @@ void AppModel::setCollapsed(const Uuid& folder, bool collapsed, bool expandAnces
     QStringList stored;
     for (const Uuid& id : folders)
         stored.append(toQString(id));
-    platform_.defaults().setValue(vaultDefaultsKey(DefaultsKeys::collapsedFoldersPrefix), stored);
+    platform_.defaults().setValue(collapsedFoldersKey(), stored);
     assign(collapsedFolders_, std::move(folders), &AppModel::collapsedFoldersDidChange);
 }
 
@@ -155,8 +155,12 @@ void AppModel::reveal(const std::optional<Uuid>& folder) {
         setCollapsed(*folder, false, true);
 }
 
+QString AppModel::collapsedFoldersKey() const {
+    return vaultDefaultsKey(DefaultsKeys::collapsedFoldersPrefix);
+}
+
 void AppModel::restoreCollapsedFolders() {
-    const QVariant stored = platform_.defaults().value(vaultDefaultsKey(DefaultsKeys::collapsedFoldersPrefix));
+    const QVariant stored = platform_.defaults().value(collapsedFoldersKey());
     UuidSet folders;
     for (const QString& text : stored.toStringList())
         if (const auto id = Uuid::parse(text.toStdString()))

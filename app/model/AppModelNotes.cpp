@@ -103,7 +103,7 @@ void AppModel::closeNote() {
     if (!selectedID_)
         return;
     const Update update(*this);
-    saveTimer_.reset();
+    saveTask_.reset();
     attachmentCache_.clear();
     assign(selectedID_, std::nullopt, &AppModel::selectedIDDidChange);
     setSidebarSelection(std::nullopt);

@@ -27,8 +27,12 @@ public:
 
 private:
     bool eventFilter(QObject* receiver, QEvent* event) override {
-        return event->type() == QEvent::KeyPress && isPasteKey(*static_cast<QKeyEvent*>(event)) &&
-               receiver->property(AppModel::noteEditorProperty).toBool() && model_.pasteAttachments();
+        return event->type() == QEvent::KeyPress && handlePasteKey(*receiver, *static_cast<QKeyEvent*>(event));
+    }
+
+    bool handlePasteKey(const QObject& receiver, const QKeyEvent& event) {
+        return isPasteKey(event) && receiver.property(AppModel::noteEditorProperty).toBool() &&
+               model_.pasteAttachments();
     }
 
     AppModel& model_;

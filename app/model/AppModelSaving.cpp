@@ -32,14 +32,14 @@ bool AppModel::hasUnsavedEdits() const {
 void AppModel::editorTextChanged() {
     // This runs at every keystroke, so the costly test for equivalence is left to the save.
     if (selectedID_ && editorText_ != savedText_)
-        saveTimer_ = platform_.scheduler().after(saveDelay, [this] { save(); });
+        saveTask_ = platform_.scheduler().after(saveDelay, [this] { save(); });
 }
 
 bool AppModel::save() {
     if (!hasUnsavedEdits())
         return true;
     const Update update(*this);
-    saveTimer_.reset();
+    saveTask_.reset();
     attempt("Couldn't save: ", [this] {
         const NoteMeta entry = selectedNote().value();
         if (holdsAnotherText(*vault_, entry.id, loadedRevision_))

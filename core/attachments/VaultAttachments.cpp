@@ -115,7 +115,7 @@ std::unique_ptr<AttachmentReader> Vault::openAttachment(const Uuid& id) const {
 
 std::vector<AttachmentMeta> Vault::loadAttachments() const {
     std::vector<AttachmentMeta> records;
-    for (const Uuid& id : listItems(items::attachmentMeta)) {
+    for (const Uuid& id : listFiles(items::attachmentMeta)) {
         try {
             records.push_back(attachmentMeta(id));
         } catch (const std::runtime_error&) {

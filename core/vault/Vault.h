@@ -175,7 +175,7 @@ private:
     Path itemURL(const ItemKind& kind, const Uuid& id) const;
 
     /// The ids that have a file of this kind, in no particular order. Empty when the subfolder cannot be listed.
-    std::vector<Uuid> listItems(const ItemKind& kind) const;
+    std::vector<Uuid> listFiles(const ItemKind& kind) const;
 
     SecretBytes readItem(const ItemKind& kind, const Uuid& id) const;
 

@@ -16,7 +16,7 @@ void Vault::saveFolder(const FolderMeta& folder) {
 
 std::vector<FolderMeta> Vault::loadFolders() const {
     std::vector<FolderMeta> folders;
-    for (const Uuid& id : listItems(items::folder)) {
+    for (const Uuid& id : listFiles(items::folder)) {
         try {
             folders.push_back(readFolder(id));
         } catch (const std::runtime_error&) {

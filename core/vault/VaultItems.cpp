@@ -9,7 +9,7 @@ Path Vault::itemURL(const ItemKind& kind, const Uuid& id) const {
     return url_ / kind.subfolder / kind.fileName(id);
 }
 
-std::vector<Uuid> Vault::listItems(const ItemKind& kind) const {
+std::vector<Uuid> Vault::listFiles(const ItemKind& kind) const {
     try {
         const UuidSet ids = kind.idsAmong(listFolder(url_ / kind.subfolder));
         return {ids.begin(), ids.end()};

@@ -6,7 +6,7 @@
 namespace wrenly {
 namespace {
 
-NoteRevision revisionOf(ByteView record) {
+NoteRevision revisionDigest(ByteView record) {
     return {crypto::sha256(record)};
 }
 
@@ -35,7 +35,7 @@ std::unordered_map<Uuid, Bytes> readMetaRecords(const Path& vault) {
 
 StoredNote Vault::readNote(const Uuid& id) const {
     const Bytes record = readFile(itemURL(items::noteBody, id));
-    return {openNote(id, record), revisionOf(record)};
+    return {openNote(id, record), revisionDigest(record)};
 }
 
 std::string Vault::readBody(const Uuid& id) const {
@@ -46,12 +46,12 @@ NoteRevision Vault::writeNote(const Uuid& id, std::string_view body) {
     // Such a text would replace a readable note with one that never opens again.
     if (!unicode::isValidUtf8(body))
         throw VaultError(VaultError::corrupted);
-    return revisionOf(writeItem(items::noteBody, id, asBytes(body)));
+    return revisionDigest(writeItem(items::noteBody, id, asBytes(body)));
 }
 
 std::optional<NoteRevision> Vault::currentRevision(const Uuid& id) const {
     try {
-        return revisionOf(readFile(itemURL(items::noteBody, id)));
+        return revisionDigest(readFile(itemURL(items::noteBody, id)));
     } catch (const FileError&) {
         return std::nullopt;
     }

@@ -85,7 +85,7 @@ void AttachmentView::load() {
     if (meta_.isImage() || meta_.isPDF())
         loadData();
     else if (meta_.isVideo() || meta_.isAudio())
-        showPlayer();
+        openSource();
     else
         showFileCard();
 }
@@ -119,7 +119,7 @@ void AttachmentView::showPicture(const QByteArray& data) {
         });
 }
 
-void AttachmentView::showPlayer() {
+void AttachmentView::openSource() {
     try {
         const auto source = std::make_shared<EncryptedMediaSource>(model_.vault()->openAttachment(id_));
         std::unique_ptr<Playback> playback = model_.platform().media().open(source->url(), source);
@@ -205,11 +205,16 @@ void AttachmentView::confirmExport(ExportKind kind) {
 
     auto* alert = new Alert(title.arg(name_), message, this);
     alert->addButton("Cancel", Alert::Role::cancel);
-    if (toFile)
-        alert->addButton("Export Unencrypted Copy…", Alert::Role::confirm, [this] { model_.exportAttachment(meta_); });
-    else
-        alert->addButton("Copy Unencrypted", Alert::Role::confirm, [this] { model_.copyAttachment(meta_); });
+    alert->addButton(toFile ? "Export Unencrypted Copy…" : "Copy Unencrypted", Alert::Role::confirm,
+                     [this, kind] { runExport(kind); });
     alert->open();
+}
+
+void AttachmentView::runExport(ExportKind kind) {
+    if (kind == ExportKind::file)
+        model_.exportAttachment(meta_);
+    else
+        model_.copyAttachment(meta_);
 }
 
 } // namespace wrenly

@@ -41,7 +41,7 @@ private:
     void load();
     void loadData();
     void showPicture(const QByteArray& data);
-    void showPlayer();
+    void openSource();
     void showFileCard();
     void showFailure(const QString& message);
     void setContent(QWidget* content);
@@ -50,6 +50,7 @@ private:
     QWidget* infoRow();
     QMenu* exportMenu();
     void confirmExport(ExportKind kind);
+    void runExport(ExportKind kind);
 
     AppModel& model_;
     const Uuid id_;
