@@ -88,12 +88,12 @@ PushButton* Alert::addButton(const QString& title, Role role, std::function<void
         defaultButton_ = button;
 
     connect(button, &QPushButton::clicked, this, [this, role, action = std::move(action)] {
-        const QPointer<Alert> alive(this);
         hide();
+        const QPointer<Alert> alive(this);
         if (action)
             action();
         if (alive)
-            done(role == Role::cancel ? Rejected : Accepted);
+            alive->done(role == Role::cancel ? Rejected : Accepted);
     });
     return button;
 }
