@@ -42,6 +42,7 @@ AppModel::AppModel(Platform& platform, QObject* parent)
         chooseVault(entry->id);
     autoLock_.onLock = [this] { lock(); };
     autoLock_.start();
+    connect(&platform.session(), &SessionMonitor::userDidLeave, this, [this] { userLeftWhileBusy_ = isBusy_; });
     connect(&platform.session(), &SessionMonitor::applicationActiveDidChange, this, [this](bool active) {
         if (active)
             pollChanges();

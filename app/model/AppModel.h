@@ -468,6 +468,7 @@ private:
     bool isCreatingVault_ = false;
     std::shared_ptr<Vault> vault_;
     bool isBusy_ = false;
+    bool userLeftWhileBusy_ = false;
     bool touchIDEnabled_ = false;
     std::optional<QuickCapture> pendingCapture_;
     AutoLockMonitor autoLock_{platform_};

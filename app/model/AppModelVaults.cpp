@@ -154,6 +154,7 @@ void AppModel::autoPromptTouchID() {
 bool AppModel::beginOpening() {
     if (isBusy_)
         return false;
+    userLeftWhileBusy_ = false;
     assign(isBusy_, true, &AppModel::isBusyDidChange);
     clearErrorMessage();
     return true;
@@ -177,6 +178,9 @@ void AppModel::openVault(VaultProducer produce, std::function<Uuid()> entry) {
             // A vault that the user has removed from the list in the meantime stays locked.
             if (const Uuid id = entry(); registry_.entry(id))
                 publishVault(std::move(loaded.value()), id);
+            // Sleep or the screen lock found nothing to lock yet. No view sees the vault before this.
+            if (userLeftWhileBusy_)
+                lock();
             assign(isBusy_, false, &AppModel::isBusyDidChange);
         });
 }

@@ -160,6 +160,18 @@ TEST_F(AppModelVaultsTest, HandlersSeeAFinishedChangeAndMayLock) {
     EXPECT_FALSE(model.selectedID() || model.sidebarSelection() || model.showPreview());
 }
 
+TEST_F(AppModelVaultsTest, AnUnlockThatEndsAfterTheUserLeftStaysLocked) {
+    switchTouchIDOnAndLock();
+    model.unlockWithTouchID();
+    platform.biometrics().answer(Biometrics::Reply::matched);
+    emit platform.session().userDidLeave(SessionMonitor::Absence::sleep);
+    settle();
+    EXPECT_FALSE(model.vault() || model.isBusy());
+
+    unlock();
+    EXPECT_NE(model.vault(), nullptr);
+}
+
 TEST_F(AppModelVaultsTest, ACaptureWaitsForTheUnlock) {
     platform.pasteboard().setText(" \n");
     model.quickCapture(true);
