@@ -71,7 +71,10 @@ void AppModel::enableTouchID() {
 }
 
 void AppModel::disableTouchID() {
-    keyStore_.deleteKey();
+    keyStore_.deleteKey([this](const Outcome<>& outcome) {
+        if (!outcome)
+            report("Touch ID is off, but its key is still in the keychain. " + outcome.errorMessage());
+    });
     platform_.defaults().setValue(DefaultsKeys::touchIDEnabled, false);
     assign(touchIDEnabled_, false, &AppModel::touchIDEnabledDidChange);
 }

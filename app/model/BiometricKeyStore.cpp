@@ -44,14 +44,6 @@ auto reportingStatus(const Work& work) {
     }
 }
 
-void removeKey(Keychain& keychain) {
-    try {
-        keychain.remove(keyItem());
-    } catch (const Keychain::Error&) {
-        // A key that stays behind is never read while the setting is off, and the next one replaces it.
-    }
-}
-
 } // namespace
 
 Failure::Failure(Kind kind, int status) : std::runtime_error(message(kind, status)), kind_(kind) {}
@@ -105,8 +97,10 @@ void BiometricKeyStore::storeKey(SecretBytes key, Completion<> done) {
                  });
 }
 
-void BiometricKeyStore::deleteKey() {
-    removeKey(platform_.keychain());
+void BiometricKeyStore::deleteKey(Completion<> done) {
+    // The keychain may wait for its password, or hang, and the main thread has to stay free to lock.
+    const auto remove = [&keychain = platform_.keychain()] { reportingStatus([&] { keychain.remove(keyItem()); }); };
+    platform_.scheduler().run(this, remove, std::move(done));
 }
 
 void BiometricKeyStore::readKey(Completion<SecretBytes> done) {
@@ -126,8 +120,10 @@ void BiometricKeyStore::readKey(Completion<SecretBytes> done) {
 
 void BiometricKeyStore::writeKey(SecretBytes key, Completion<> done) {
     const auto write = [&keychain = platform_.keychain(), key = std::move(key)] {
-        removeKey(keychain);
-        reportingStatus([&] { keychain.add(keyItem(), "WrenlyNotes Touch ID key", key); });
+        reportingStatus([&] {
+            keychain.remove(keyItem());
+            keychain.add(keyItem(), "WrenlyNotes Touch ID key", key);
+        });
     };
     platform_.scheduler().run(this, write, [this, done = std::move(done)](const Outcome<>& written) {
         if (written)

@@ -43,8 +43,8 @@ public:
     /// Replaces the stored key and switches the setting on.
     void storeKey(SecretBytes key, Completion<> done);
 
-    /// Shows no prompt, reports no failure and leaves the setting as it is.
-    void deleteKey();
+    /// Asks for no finger, and leaves the setting as it is.
+    void deleteKey(Completion<> done);
 
 private:
     void readKey(Completion<SecretBytes> done);

@@ -51,7 +51,8 @@ TEST_F(AutoLock, ComingBackAndForgedSignalsDoNotLock) {
     logind.setSessionProperty("Active", true);
     logind.prepareForSleep(false);
     reportScreensaver("org.freedesktop.ScreenSaver", "false");
-    desktop.bus().emitSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager.PrepareForSleep", "(true,)");
+    desktop.bus().emitSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager.PrepareForSleep", "(true,)",
+                             Program::busName);
 
     typeNewNote("still here");
     EXPECT_TRUE(isUnlocked());

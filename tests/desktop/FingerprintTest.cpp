@@ -9,7 +9,6 @@ namespace wrenly {
 namespace {
 
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 constexpr const char* touchIDSwitch = "Unlock with Touch ID";
 constexpr const char* unlockPrompt = "WrenlyNotes is trying to unlock your notes.";
@@ -75,7 +74,20 @@ TEST_F(Fingerprint, TurningItOffRemovesTheKey) {
     turnOn();
     click(touchIDSwitch, "check box");
     waitFor("the setting", [this] { return !program.storedDefault(DefaultsKeys::touchIDEnabled).toBool(); });
-    EXPECT_THAT(keyring.labels(), IsEmpty());
+    waitFor("the key to go", [this] { return keyring.items().empty(); });
+}
+
+TEST_F(Fingerprint, AKeyringThatHangsHoldsUpNoLockAndAKeyLeftInItIsReported) {
+    turnOn();
+    keyring.lock();
+    keyring.process().signal(SIGSTOP);
+    click(touchIDSwitch, "check box");
+    waitFor("the setting", [this] { return !program.storedDefault(DefaultsKeys::touchIDEnabled).toBool(); });
+    desktop.bus().emitSignal("/ScreenSaver", "org.freedesktop.ScreenSaver.ActiveChanged", "(true,)");
+    waitUntilLocked();
+
+    keyring.process().signal(SIGCONT);
+    screen.waitFor("Touch ID is off, but its key is still in the keychain. Keychain error -25308.");
 }
 
 TEST_F(Fingerprint, WrongFingersAndForgedMatchesDoNotUnlock) {
@@ -83,8 +95,9 @@ TEST_F(Fingerprint, WrongFingersAndForgedMatchesDoNotUnlock) {
     restartToPrompt();
     waitFor("the reader", [this] { return reader.isWaitingForFinger(); });
 
+    // Addressed to the program, so that the bus does not filter it out.
     desktop.bus().emitSignal(reader.devicePath(), "net.reactivated.Fprint.Device.VerifyStatus",
-                             "('verify-match', true)");
+                             "('verify-match', true)", Program::busName);
     for (int attempt = 0; attempt < 3; ++attempt)
         reader.scan("another");
 

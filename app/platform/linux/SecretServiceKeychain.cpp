@@ -130,6 +130,7 @@ void SecretServiceKeychain::add(const Item& item, const QString& label, ByteView
 
 void SecretServiceKeychain::remove(const Item& item) {
     const Visit visit(item, cancellation_->token.get());
+    visit.unlockKeyring();
     for (const auto& match : visit.find(SECRET_SEARCH_ALL))
         visit.remove(*match);
 }

@@ -6,7 +6,7 @@
 
 namespace wrenly {
 
-/// The user's default keyring. Reading and adding may have the desktop ask for its password; removing never does.
+/// The user's default keyring. Any operation may have the desktop ask for its password.
 class SecretServiceKeychain : public Keychain {
 public:
     /// The statuses of its errors.

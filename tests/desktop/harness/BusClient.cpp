@@ -88,10 +88,11 @@ BusValue BusClient::property(const Object& object, const std::string& name) {
     return call(object, "org.freedesktop.DBus.Properties.Get", "('" + interface + "', '" + member + "')")[0];
 }
 
-void BusClient::emitSignal(const std::string& path, const std::string& signal, const std::string& arguments) {
+void BusClient::emitSignal(const std::string& path, const std::string& signal, const std::string& arguments,
+                           const char* destination) {
     const auto [interface, member] = splitMember(signal);
     GError* error = nullptr;
-    g_dbus_connection_emit_signal(connection_->handle, nullptr, path.c_str(), interface.c_str(), member.c_str(),
+    g_dbus_connection_emit_signal(connection_->handle, destination, path.c_str(), interface.c_str(), member.c_str(),
                                   parse(arguments).get(), &error);
     throwIfSet(error, signal);
 

@@ -31,7 +31,10 @@ public:
     /// The reply's arguments. Throws on an error.
     BusValue call(const Object& object, const std::string& method, const std::string& arguments = "()");
     BusValue property(const Object& object, const std::string& name);
-    void emitSignal(const std::string& path, const std::string& signal, const std::string& arguments);
+
+    /// Without a destination, it goes to whoever listens.
+    void emitSignal(const std::string& path, const std::string& signal, const std::string& arguments,
+                    const char* destination = nullptr);
 
     bool hasService(const std::string& name);
     void takeName(const std::string& name);

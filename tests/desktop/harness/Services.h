@@ -62,12 +62,14 @@ public:
     void restart();
     void lock();
 
+    std::vector<BusClient::Object> items();
     std::vector<std::string> labels();
     void deleteItems();
 
+    ChildProcess& process() { return *process_; }
+
 private:
     void start();
-    std::vector<BusClient::Object> items();
 
     Desktop& desktop_;
     ChildProcess* process_ = nullptr;
