@@ -65,6 +65,21 @@ TEST_F(HotKeys, FollowTheKeyboardLayout) {
     });
 }
 
+TEST_F(HotKeys, ALetterOfAnotherLanguageCanBeRecorded) {
+    desktop.check({"setxkbmap", "de"});
+    startUnlocked();
+    desktop.press("ctrl+comma");
+    click("Shortcuts");
+    click("New note: ⌃⌥⌘N");
+    screen.waitFor("New note: Type shortcut…");
+    desktop.press("ctrl+alt+udiaeresis");
+    screen.waitFor("New note: ⌥⌘Ü");
+
+    desktop.switchToOtherProgram();
+    desktop.press("ctrl+alt+udiaeresis");
+    waitForNotesInFront(1);
+}
+
 TEST_F(HotKeys, ATakenCombinationIsReportedAndAnotherCanBeRecorded) {
     // An instance that is not on the bus is just another client of the X server.
     desktop.start({"env", "DBUS_SESSION_BUS_ADDRESS=disabled:", Program::path()});

@@ -116,9 +116,14 @@ constexpr auto keys = std::to_array<Key>({
     {126, XKB_KEY_Up},
 });
 
+/// No symbol has this bit, and no code of the table.
+constexpr std::uint32_t holdsKeysym = 0x8000'0000;
+
 } // namespace
 
 std::optional<std::uint32_t> keysymForKeyCode(std::uint32_t keyCode) {
+    if (keyCode & holdsKeysym)
+        return keyCode & ~holdsKeysym;
     const auto* key = std::ranges::find(keys, keyCode, &Key::code);
     return key != keys.end() ? std::optional(key->keysym) : std::nullopt;
 }
@@ -126,6 +131,12 @@ std::optional<std::uint32_t> keysymForKeyCode(std::uint32_t keyCode) {
 std::optional<std::uint32_t> keyCodeForKeysym(std::uint32_t keysym) {
     const auto* key = std::ranges::find(keys, xkb_keysym_to_lower(keysym), &Key::keysym);
     return key != keys.end() ? std::optional(key->code) : std::nullopt;
+}
+
+std::optional<std::uint32_t> keyCodeForOtherCharacter(std::uint32_t keysym) {
+    if (xkb_keysym_to_utf32(keysym) <= U' ')
+        return std::nullopt;
+    return holdsKeysym | xkb_keysym_to_lower(keysym);
 }
 
 } // namespace wrenly

@@ -83,7 +83,7 @@ std::optional<std::uint32_t> X11HotKeyCenter::keyCode(const QKeyEvent& event) co
         if (const auto code = keyCodeForKeysym(xcb_key_symbols_get_keysym(layout.get(), key, column)))
             return code;
     }
-    return std::nullopt;
+    return keyCodeForOtherCharacter(xcb_key_symbols_get_keysym(layout.get(), key, 0));
 }
 
 bool X11HotKeyCenter::nativeEventFilter(const QByteArray&, void* event, qintptr*) {
@@ -100,8 +100,17 @@ bool X11HotKeyCenter::nativeEventFilter(const QByteArray&, void* event, qintptr*
 }
 
 std::optional<xcb_keycode_t> X11HotKeyCenter::findKey(xcb_keysym_t keysym) const {
-    const auto keys = owned(xcb_key_symbols_get_keycode(readLayout(*display_).get(), keysym));
-    return keys && *keys != XCB_NO_SYMBOL ? std::optional(*keys) : std::nullopt;
+    const auto layout = readLayout(*display_);
+    const auto keys = owned(xcb_key_symbols_get_keycode(layout.get(), keysym));
+    if (!keys || *keys == XCB_NO_SYMBOL)
+        return std::nullopt;
+
+    // Another key may have the same symbol under Shift or AltGr.
+    for (const xcb_keycode_t* key = keys.get(); *key != XCB_NO_SYMBOL; ++key) {
+        if (xcb_key_symbols_get_keysym(layout.get(), *key, 0) == keysym)
+            return *key;
+    }
+    return *keys;
 }
 
 std::optional<std::uint32_t> X11HotKeyCenter::idOf(Stroke stroke) const {
