@@ -39,7 +39,11 @@ QStringList saveItems(const CommandLine& command) {
     QFile input;
     input.open(stdin, QIODevice::ReadOnly);
     const auto pasteboards = command.pasteboards(input);
-    const auto save = RunningInstance::exists() || RunningInstance::start() ? RunningInstance::save : saveHere;
+    const bool hasInstance = RunningInstance::exists() || RunningInstance::start();
+    const auto save = [hasInstance](const QMimeData& pasteboard) {
+        if (!hasInstance || !RunningInstance::save(pasteboard))
+            saveHere(pasteboard);
+    };
 
     QStringList failures;
     for (const auto& pasteboard : pasteboards) {

@@ -102,6 +102,17 @@ TEST_F(Sharing, TheSenderHearsOfEveryFailure) {
     EXPECT_FALSE(exists(vault->url()));
 }
 
+TEST_F(Sharing, SaveDoesWithoutAnInstanceThatIsQuitting) {
+    // To its last moment, an instance has its name but takes no requests.
+    vault = program.addVault();
+    desktop.bus().takeName(Program::busName);
+
+    const Desktop::Result result = program.run({"--save", "-"}, "text");
+
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(waitingItems(), 1U);
+}
+
 TEST_F(Sharing, SaveNeedsNoDisplay) {
     vault = program.addVault();
     for (const char* display : {"", ":nothing"}) {

@@ -60,12 +60,23 @@ std::unique_ptr<QMimeData> unpack(const QDBusUnixFileDescriptor& descriptor) {
     return pasteboard;
 }
 
-void request(const QString& method, const QVariantList& arguments, int timeoutMilliseconds) {
+/// False if nobody was there to take the request.
+bool request(const QString& method, const QVariantList& arguments, int timeoutMilliseconds) {
     const BusObject instance{QDBusConnection::sessionBus(), busName, objectPath, busName};
     const QDBusMessage reply =
         instance.bus.call(instance.message(method, arguments), QDBus::Block, timeoutMilliseconds);
-    if (isError(reply))
+    switch (QDBusError(reply).type()) {
+    case QDBusError::NoError:
+        return true;
+    case QDBusError::ServiceUnknown:
+    case QDBusError::UnknownObject:
+    case QDBusError::UnknownMethod:
+        return false;
+    case QDBusError::NoReply:
+        throw std::runtime_error("WrenlyNotes quit or stopped responding before it answered.");
+    default:
         throw std::runtime_error(reply.errorMessage().toStdString());
+    }
 }
 
 bool hasDisplay() {
@@ -146,13 +157,14 @@ bool RunningInstance::start() {
 
 void RunningInstance::show() {
     constexpr int usualTimeout = -1;
-    request("Show", {}, usualTimeout);
+    if (!request("Show", {}, usualTimeout))
+        throw std::runtime_error("WrenlyNotes is quitting. Start it again in a moment.");
 }
 
-void RunningInstance::save(const QMimeData& pasteboard) {
+bool RunningInstance::save(const QMimeData& pasteboard) {
     // Encrypting a large file takes as long as it takes.
     constexpr int noTimeout = std::numeric_limits<int>::max();
-    request("Save", {QVariant::fromValue(pack(pasteboard))}, noTimeout);
+    return request("Save", {QVariant::fromValue(pack(pasteboard))}, noTimeout);
 }
 
 } // namespace wrenly

@@ -44,8 +44,8 @@ bool start();
 
 void show();
 
-/// Returns once the contents are on disk.
-void save(const QMimeData& pasteboard);
+/// True once the contents are on disk. False if the instance has quit, or is quitting, and never saw them.
+bool save(const QMimeData& pasteboard);
 
 } // namespace RunningInstance
 } // namespace wrenly
