@@ -2,8 +2,11 @@
 
 #include "core/support/Files.h"
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
+
+#include <functional>
 
 namespace wrenly {
 
@@ -28,6 +31,10 @@ public:
 
     /// Hands an address to the browser or the mail program.
     virtual void open(const QUrl& url) = 0;
+
+    /// Calls `ready` once the tray has answered or is known to be absent, if `context` still exists. Qt waits for the
+    /// tray when it makes an icon, so one that hangs would freeze the program.
+    virtual void awaitTray(QObject* context, std::function<void()> ready) = 0;
 };
 
 } // namespace wrenly

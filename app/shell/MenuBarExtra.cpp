@@ -4,6 +4,7 @@
 #include "app/model/DefaultsKeys.h"
 #include "app/platform/Platform.h"
 #include "app/platform/UserDefaults.h"
+#include "app/platform/Workspace.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/MenuBarContent.h"
 #include "app/widgets/Symbol.h"
@@ -39,12 +40,16 @@ QIcon trayPicture() {
 } // namespace
 
 MenuBarExtra::MenuBarExtra(AppModel& model, GlobalHotKeys& hotKeys) : model_(model), hotKeys_(hotKeys) {
-    connect(&model.platform().defaults(), &UserDefaults::didChange, this, [this](const QString& key) {
-        if (key == DefaultsKeys::showMenuBarIcon)
-            followSetting();
-    });
-    // After the first window has been painted: finding the tray waits for the bus.
-    QTimer::singleShot(std::chrono::milliseconds(250), this, &MenuBarExtra::followSetting);
+    const auto begin = [this] {
+        connect(&model_.platform().defaults(), &UserDefaults::didChange, this, [this](const QString& key) {
+            if (key == DefaultsKeys::showMenuBarIcon)
+                followSetting();
+        });
+        followSetting();
+    };
+    // After the first window has been painted, which making the icon would hold up.
+    QTimer::singleShot(std::chrono::milliseconds(250), this,
+                       [this, begin] { model_.platform().workspace().awaitTray(this, begin); });
 }
 
 MenuBarExtra::~MenuBarExtra() = default;

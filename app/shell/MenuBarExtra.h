@@ -12,7 +12,7 @@ namespace wrenly {
 class AppModel;
 class GlobalHotKeys;
 
-/// Keeps an icon in the tray for as long as the setting asks for one. It first appears once the event loop runs.
+/// Keeps an icon in the tray for as long as the setting asks for one. It first appears once the tray has answered.
 class MenuBarExtra : public QObject {
 public:
     MenuBarExtra(AppModel& model, GlobalHotKeys& hotKeys);

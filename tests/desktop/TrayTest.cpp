@@ -1,6 +1,8 @@
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/desktop/harness/Services.h"
 
+#include <csignal>
+
 namespace wrenly {
 namespace {
 
@@ -30,6 +32,19 @@ TEST_F(Tray, LocksReopensAndQuits) {
     choose("Up");
     EXPECT_EQ(program.process()->wait(), 0);
     EXPECT_THAT(noteTexts(*vault), testing::ElementsAre("before quitting"));
+}
+
+TEST_F(Tray, OneThatHangsHoldsUpOnlyTheIcon) {
+    const std::string name = "org.kde.StatusNotifierWatcher";
+    ChildProcess& watcher =
+        desktop.startService(name, {"/usr/bin/python3", "-m", "dbusmock", name, "/StatusNotifierWatcher", name});
+    watcher.signal(SIGSTOP);
+
+    startUnlocked();
+    EXPECT_FALSE(panel.icon()) << "The program has sat out the wait for an answer.";
+
+    watcher.signal(SIGKILL);
+    waitFor("the icon", [this] { return panel.icon().has_value(); });
 }
 
 TEST_F(Tray, TheIconFollowsItsSetting) {

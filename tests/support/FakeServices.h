@@ -140,6 +140,7 @@ public:
     std::optional<Path> resolveBookmark(const QByteArray& bookmark) const override;
     void reveal(const Path& item) override { revealed.push_back(item); }
     void open(const QUrl& url) override { opened.append(url); }
+    void awaitTray(QObject*, std::function<void()> ready) override { ready(); }
 
     std::optional<QString> host = "Study";
     std::vector<Path> revealed;

@@ -1,6 +1,7 @@
 #include "app/platform/linux/LinuxWorkspace.h"
 
 #include "app/platform/Conversions.h"
+#include "app/platform/linux/Bus.h"
 
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
@@ -68,6 +69,18 @@ void LinuxWorkspace::reveal(const Path& item) {
 
 void LinuxWorkspace::open(const QUrl& url) {
     QDesktopServices::openUrl(url);
+}
+
+void LinuxWorkspace::awaitTray(QObject* context, std::function<void()> ready) {
+    const BusObject watcher{QDBusConnection::sessionBus(), "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                            "org.freedesktop.DBus.Properties"};
+    watcher.call("GetAll", {watcher.service}, context,
+                 [this, context, ready = std::move(ready)](const QDBusMessage& reply) {
+                     if (QDBusError(reply).type() == QDBusError::NoReply)
+                         awaitTray(context, ready);
+                     else
+                         ready();
+                 });
 }
 
 } // namespace wrenly

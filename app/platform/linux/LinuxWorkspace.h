@@ -16,6 +16,7 @@ public:
     std::optional<Path> resolveBookmark(const QByteArray& bookmark) const override;
     void reveal(const Path& item) override;
     void open(const QUrl& url) override;
+    void awaitTray(QObject* context, std::function<void()> ready) override;
 
 private:
     QObject pendingCalls_;
