@@ -2,6 +2,7 @@
 
 #include "app/widgets/Theme.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -54,10 +55,47 @@ QRect nearest(QSize size, const QPoint& target, const QRect& room) {
             size.width(), size.height()};
 }
 
+/// Qt tells assistive tools of no popup, neither as a window nor as a widget's child. This invisible widget lies over
+/// the anchor, is the popover's parent, and does list it.
+class Tether : public QWidget {
+public:
+    explicit Tether(QWidget* anchor) : QWidget(anchor) {
+        QAccessible::installFactory(describe);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(anchor->rect());
+        show();
+    }
+
+private:
+    class Description : public QAccessibleWidget {
+    public:
+        using QAccessibleWidget::QAccessibleWidget;
+
+        int childCount() const override { return popover() ? 1 : 0; }
+        int indexOfChild(const QAccessibleInterface* child) const override {
+            return child && child == popover() ? 0 : -1;
+        }
+        QAccessibleInterface* child(int index) const override { return index == 0 ? popover() : nullptr; }
+
+    private:
+        QAccessibleInterface* popover() const {
+            return QAccessible::queryAccessibleInterface(widget()->findChild<Popover*>());
+        }
+    };
+
+    static QAccessibleInterface* describe(const QString&, QObject* object) {
+        auto* tether = dynamic_cast<Tether*>(object);
+        return tether ? new Description(tether) : nullptr;
+    }
+};
+
 } // namespace
 
 Popover* Popover::open(QWidget* content, QWidget* anchor, Qt::Edge side) {
-    auto* popover = new Popover(content, anchor, side);
+    auto* tether = new Tether(anchor);
+    auto* popover = new Popover(content, tether, side);
+    popover->setAccessibleName(anchor->accessibleName());
+    connect(popover, &QObject::destroyed, tether, &QObject::deleteLater);
     popover->show();
     return popover;
 }

@@ -59,12 +59,7 @@ TEST_F(KeyEquivalents, EveryFormatIsOneStepToUndo) {
 TEST_F(KeyEquivalents, DialogsOpenAndEscapeClosesThemBeforeTheNote) {
     expectToOpen("ctrl+shift+n", "Cancel");
     expectToOpen("ctrl+shift+a", "Cancel");
-
-    // Qt does not describe a popover to a screen reader; it shows in the editor's losing the keyboard.
-    desktop.press("ctrl+question");
-    waitFor("the help", [&] { return !focusedText(); });
-    desktop.press("Escape");
-    waitForEditor("word");
+    expectToOpen("ctrl+question", "From any app");
 
     desktop.press("Escape");
     waitFor("the note to close", [&] { return !shows("Bold (⌘B)"); });
