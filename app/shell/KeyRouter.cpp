@@ -13,6 +13,14 @@ bool isKeyOf(const QAction& action, const QKeyEvent& event) {
     return action.shortcut()[0] == event.keyCombination();
 }
 
+/// A submenu does not take its menu with it.
+void closePopups() {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!popup->close())
+            return;
+    }
+}
+
 } // namespace
 
 KeyRouter::KeyRouter(QList<QAction*> everywhere, QAction* outsideText, QObject* parent)
@@ -37,8 +45,7 @@ bool KeyRouter::perform(const QKeyEvent& event) {
     const auto found = std::ranges::find_if(everywhere_, [&](const QAction* each) { return isKeyOf(*each, event); });
     if (found == everywhere_.end() || event.isAutoRepeat())
         return false;
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
+    closePopups();
     (*found)->trigger();
     return true;
 }

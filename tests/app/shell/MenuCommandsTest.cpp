@@ -153,5 +153,20 @@ TEST_F(MenuCommandsTest, OtherWindowsTakeTheKeysForCloseAndLock) {
     EXPECT_FALSE(model.vault());
 }
 
+TEST_F(MenuCommandsTest, TheKeyForCloseLeavesNoMenuBehind) {
+    editNote("text");
+    model.newFolder("Folder", std::nullopt);
+    QMenu& note = menu("Note");
+    window.menuBar()->setActiveAction(note.menuAction());
+    QMenu* moveTo = note.findChild<QMenu*>();
+    note.setActiveAction(moveTo->menuAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moveTo->isVisible(); }));
+
+    QTest::keyClick(moveTo, Qt::Key_W, Qt::ControlModifier);
+
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(QApplication::activePopupWidget());
+}
+
 } // namespace
 } // namespace wrenly
