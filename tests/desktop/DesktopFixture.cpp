@@ -5,6 +5,10 @@
 namespace wrenly {
 
 void DesktopFixture::TearDown() {
+    for (ChildProcess* launched : program.launched())
+        EXPECT_FALSE(launched->wasKilled()) << "The program died with " << launched->wait() << ":\n"
+                                            << launched->errors();
+
     ChildProcess* process = program.process();
     if (HasFailure()) {
         const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();

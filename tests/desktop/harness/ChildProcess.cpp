@@ -95,6 +95,10 @@ int ChildProcess::wait() {
     return status_.value_or(-1);
 }
 
+bool ChildProcess::wasKilled() {
+    return !isRunning() && status_ > signalStatusBase;
+}
+
 std::string ChildProcess::output() const {
     return contentsOf(output_);
 }

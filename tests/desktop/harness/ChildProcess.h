@@ -29,6 +29,9 @@ public:
     /// The exit status, or 128 plus the signal that ended it. Throws if it does not end.
     int wait();
 
+    /// Whether it has ended, and a signal was the cause.
+    bool wasKilled();
+
     /// What it has written so far.
     std::string output() const;
     std::string errors() const;

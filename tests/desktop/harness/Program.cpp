@@ -49,8 +49,7 @@ std::shared_ptr<Vault> Program::addVault(const std::string& name, VaultStorage s
 ChildProcess& Program::launch(const Command& wrapper) {
     Command command = wrapper;
     command.push_back(path());
-    process_ = &desktop_.start(command);
-    return *process_;
+    return *launched_.emplace_back(&desktop_.start(command));
 }
 
 ChildProcess& Program::start(const Command& wrapper) {

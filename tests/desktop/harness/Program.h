@@ -35,7 +35,8 @@ public:
     ChildProcess& start(const Command& wrapper = {});
 
     /// The process launched last; null before the first.
-    ChildProcess* process() const { return process_; }
+    ChildProcess* process() const { return launched_.empty() ? nullptr : launched_.back(); }
+    const std::vector<ChildProcess*>& launched() const { return launched_; }
 
     /// Runs it to its end, with these arguments.
     Desktop::Result run(const Command& arguments, std::string_view input = {});
@@ -44,7 +45,7 @@ private:
     QString settingsFile() const;
 
     Desktop& desktop_;
-    ChildProcess* process_ = nullptr;
+    std::vector<ChildProcess*> launched_;
 };
 
 /// Writes a note at the top level.
