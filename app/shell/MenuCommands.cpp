@@ -144,7 +144,10 @@ void quitApplication(AppModel& model) {
     } else {
         message += " Unlock its vault to try again.";
     }
-    auto* question = new Alert("Quit without saving?", message, nullptr);
+    static QPointer<Alert> question;
+    if (question)
+        question->close(); // The keys work while it is up, and must not stack a second one on it.
+    question = new Alert("Quit without saving?", message, nullptr);
     question->addButton("Quit", Alert::Role::destructive, exit);
     question->addButton("Cancel", Alert::Role::cancel);
     // It belongs to no window, as there may be none, and so has to notice the lock for itself.

@@ -103,7 +103,7 @@ void UnlockView::connectControls() {
         startOver();
         model_.addExistingVault();
     });
-    connect(picker_, &VaultPicker::removeChosen, this, &UnlockView::confirmRemoval);
+    connect(picker_, &VaultPicker::removeChosen, this, &UnlockView::confirmRemove);
 }
 
 void UnlockView::observeModel() {
@@ -210,7 +210,7 @@ void UnlockView::startOver() {
         password_->setFocus();
 }
 
-void UnlockView::confirmRemoval() {
+void UnlockView::confirmRemove() {
     const auto entry = model_.selectedVault();
     if (!entry)
         return;

@@ -37,7 +37,7 @@ private:
     void busyDidChange();
     void applicationDidBecomeActive();
     void startOver();
-    void confirmRemoval();
+    void confirmRemove();
 
     AppModel& model_;
     bool showHint_ = false;
