@@ -2,6 +2,7 @@
 #include "core/vault/Vault.h"
 
 #include <algorithm>
+#include <array>
 
 namespace wrenly {
 namespace {
@@ -23,9 +24,31 @@ void stampFiles(VaultSnapshot& snapshot, const Path& vault, std::initializer_lis
     }
 }
 
-void collect(UuidSet& ids, const ItemKind& kind, std::string_view name) {
-    if (const auto id = kind.idOf(name))
-        ids.insert(*id);
+struct ItemName {
+    Uuid id;
+    std::string_view extension; ///< Without its dot.
+};
+
+/// A name counts when its pieces between dots, the empty ones left out, are exactly an id and an extension.
+std::optional<ItemName> classify(std::string_view name) {
+    std::array<std::string_view, 2> pieces;
+    std::size_t count = 0;
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find('.', start), name.size());
+        if (end > start) {
+            if (count == pieces.size())
+                return std::nullopt;
+            pieces.at(count++) = name.substr(start, end - start);
+        }
+        start = end + 1;
+    }
+    const auto id = count == pieces.size() ? Uuid::parse(pieces[0]) : std::nullopt;
+    return id ? std::optional(ItemName{*id, pieces[1]}) : std::nullopt;
+}
+
+void collect(UuidSet& ids, const ItemKind& kind, const std::optional<ItemName>& name) {
+    if (name && kind.extension.substr(1) == name->extension)
+        ids.insert(name->id);
 }
 
 } // namespace
@@ -45,17 +68,19 @@ VaultChanges Vault::changes(const VaultSnapshot& from, const VaultSnapshot& to) 
         remaining += earlier != from.end() ? 1 : 0;
         if (earlier != from.end() && earlier->second == stamp)
             continue;
-        collect(changes.changedMeta, items::noteMeta, name);
-        collect(changes.changedBodies, items::noteBody, name);
-        collect(changes.changedFolders, items::folder, name);
+        const auto classified = classify(name);
+        collect(changes.changedMeta, items::noteMeta, classified);
+        collect(changes.changedBodies, items::noteBody, classified);
+        collect(changes.changedFolders, items::folder, classified);
     }
     if (remaining == from.size())
         return changes;
     for (const auto& [name, stamp] : from) {
         if (to.contains(name))
             continue;
-        collect(changes.removed, items::noteBody, name);
-        collect(changes.removedFolders, items::folder, name);
+        const auto classified = classify(name);
+        collect(changes.removed, items::noteBody, classified);
+        collect(changes.removedFolders, items::folder, classified);
     }
     return changes;
 }

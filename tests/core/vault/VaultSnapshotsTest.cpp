@@ -34,5 +34,24 @@ TEST_F(VaultSnapshotsTest, ReportsEachKindOfChange) {
                                                                        .removedFolders = {oldFolder}}));
 }
 
+TEST(VaultChangesTest, CountsANameOnlyAsAnIdAndAKnownExtension) {
+    const Uuid id = sampleID(1);
+    const std::pair<std::string, bool> cases[] = {
+        {id.upper() + ".wrn", true},
+        {"." + id.lower() + "..wrn.", true},
+        {id.lower() + ".WRN", false},
+        {id.lower() + ".x.wrn", false},
+        {id.lower() + "wrn", false},
+        {id.lower() + ".att", false},
+        {id.lower().substr(1) + ".wrn", false},
+    };
+    for (const auto& [name, counts] : cases) {
+        const VaultSnapshot present{{name, {}}};
+        const UuidSet expected = counts ? UuidSet{id} : UuidSet{};
+        EXPECT_EQ(Vault::changes({}, present), VaultChanges{.changedBodies = expected}) << name;
+        EXPECT_EQ(Vault::changes(present, {}), VaultChanges{.removed = expected}) << name;
+    }
+}
+
 } // namespace
 } // namespace wrenly
