@@ -27,3 +27,12 @@ struct SidebarItem {
 };
 
 } // namespace wrenly
+
+/// The kind, then the id: the two rows of a pinned note are different items.
+template <>
+struct std::hash<wrenly::SidebarItem> {
+    std::size_t operator()(const wrenly::SidebarItem& item) const noexcept {
+        const std::size_t kind = std::hash<int>()(static_cast<int>(item.kind));
+        return kind ^ (std::hash<wrenly::Uuid>()(item.id) + 0x9e3779b97f4a7c15U + (kind << 6U) + (kind >> 2U));
+    }
+};
