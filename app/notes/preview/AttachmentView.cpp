@@ -143,7 +143,19 @@ void AttachmentView::setContent(QWidget* content) {
     delete std::exchange(content_, content);
     layout_->insertWidget(0, content);
     content->show();
+    putContentBeforeInfoRow();
     emit heightDidChange();
+}
+
+/// A widget joins the tab order at its end, but the attachment stands above its row, and so it comes first.
+void AttachmentView::putContentBeforeInfoRow() {
+    QWidget* last = content_->focusPolicy() != Qt::NoFocus ? content_ : nullptr;
+    for (QWidget* next = content_->nextInFocusChain(); content_->isAncestorOf(next); next = next->nextInFocusChain()) {
+        if (next->focusPolicy() != Qt::NoFocus)
+            last = next;
+    }
+    if (last && menuButton_)
+        setTabOrder(last, menuButton_);
 }
 
 QWidget* AttachmentView::cardRow(const QString& symbol, const QString& detail) const {
@@ -173,6 +185,7 @@ QWidget* AttachmentView::infoRow() {
     menuButton->setSymbolSize(13);
     menuButton->setFixedSize(20, 20);
     menuButton->setMenu(exportMenu());
+    menuButton_ = menuButton;
 
     auto* info = new QWidget;
     QBoxLayout* row = horizontalStack(8, info);

@@ -45,6 +45,7 @@ private:
     void showFileCard();
     void showFailure(const QString& message);
     void setContent(QWidget* content);
+    void putContentBeforeInfoRow();
 
     QWidget* cardRow(const QString& symbol, const QString& detail) const;
     QWidget* infoRow();
@@ -58,6 +59,7 @@ private:
     AttachmentMeta meta_;
     QBoxLayout* layout_;
     QWidget* content_ = nullptr;
+    QWidget* menuButton_ = nullptr;
 };
 
 /// The symbol on the card of a file that is not shown or played.

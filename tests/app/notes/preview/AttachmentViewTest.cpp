@@ -35,6 +35,18 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    /// What Tab visits after the preview, by class and accessible name.
+    QStringList tabOrder() const {
+        QStringList visited;
+        for (const QWidget* widget = preview.nextInFocusChain(); widget != &preview;
+             widget = widget->nextInFocusChain()) {
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(&preview))
+                visited.append(widget->accessibleName().isEmpty() ? widget->metaObject()->className()
+                                                                  : widget->accessibleName());
+        }
+        return visited;
+    }
+
     Path encryptedFile(const Uuid& id) const { return vaultFolder / "attachments" / (id.lower() + ".att"); }
 };
 
@@ -122,6 +134,15 @@ TEST_F(AttachmentViewTest, ThePlayersControlsDriveThePlayback) {
     EXPECT_EQ(playback.volume, 0);
     find<QAbstractButton>("Unmute").click();
     EXPECT_EQ(playback.volume, 0.4);
+}
+
+TEST_F(AttachmentViewTest, TabReachesTheAttachmentBeforeTheRowUnderIt) {
+    show(link(store("video/mp4", "")));
+    EXPECT_EQ(tabOrder(), QStringList({"Play", "Position", "Mute", "Volume", "Export, metadata"}));
+
+    // Shown only once it is decrypted.
+    show(link(store("application/pdf", sample("pages.pdf"))));
+    EXPECT_EQ(tabOrder(), QStringList({"QPdfView", "Export, metadata"}));
 }
 
 TEST_F(AttachmentViewTest, TheMenuFollowsTypeAndSize) {
