@@ -16,7 +16,8 @@ constexpr std::int64_t largestResponse = std::int64_t{1024} * 1024;
 
 EncryptedMediaSource::EncryptedMediaSource(std::unique_ptr<AttachmentReader> reader) : reader_(std::move(reader)) {
     const QString type = toQString(reader_->meta().type);
-    contentType_ = QMimeDatabase().mimeTypeForName(type).isValid() ? type : "public.movie";
+    const QMimeType known = QMimeDatabase().mimeTypeForName(type);
+    contentType_ = known.isValid() ? known.name() : "public.movie";
     url_ = QString("%1://%2.%3")
                .arg(mediaScheme, toQString(reader_->meta().id), MimeTypes::preferredExtension(type).value_or("bin"));
 }

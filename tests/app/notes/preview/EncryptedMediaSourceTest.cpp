@@ -38,6 +38,7 @@ protected:
 
 TEST_F(EncryptedMediaSourceTest, DescribesTheContent) {
     const std::tuple<std::string, QString, std::string> cases[] = {{"video/mp4", "video/mp4", ".mp4"},
+                                                                   {"audio/mp3", "audio/mpeg", ".mp3"},
                                                                    {"video/x-unheard-of", "public.movie", ".bin"}};
     for (const auto& [type, contentType, extension] : cases) {
         EncryptedMediaSource source = open(type);
