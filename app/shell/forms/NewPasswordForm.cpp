@@ -129,10 +129,12 @@ void NewPasswordForm::submit() {
 }
 
 void NewPasswordForm::keyPressEvent(QKeyEvent* event) {
-    if (isReturnKey(*event))
-        submit();
-    else
+    if (isReturnKey(*event)) {
+        if (!pressFocusedButton(*this))
+            submit();
+    } else {
         QWidget::keyPressEvent(event);
+    }
 }
 
 void NewPasswordForm::setRevealed(bool revealed) {

@@ -97,10 +97,12 @@ void LockedScreen::resizeEvent(QResizeEvent*) {
 }
 
 void LockedScreen::keyPressEvent(QKeyEvent* event) {
-    if (isReturnKey(*event))
-        performDefaultAction();
-    else
+    if (isReturnKey(*event)) {
+        if (!pressFocusedButton(*this))
+            performDefaultAction();
+    } else {
         QWidget::keyPressEvent(event);
+    }
 }
 
 void LockedScreen::paintEvent(QPaintEvent*) {

@@ -85,6 +85,25 @@ TEST_F(CreateVaultViewTest, WithoutAVaultItWelcomesAndTakesAnExistingOne) {
     EXPECT_TRUE(shown<UnlockView>(window));
 }
 
+TEST_F(CreateVaultViewTest, ReturnOnAFocusedButtonPressesThatButtonOnly) {
+    click(window, "I understand there is no way to recover a forgotten password. Lose it and the notes are gone.");
+    const auto pressReturnOn = [this](const QString& name) {
+        QAbstractButton& target = button(window, name);
+        target.setFocus();
+        QTest::keyClick(&target, Qt::Key_Return);
+        settle();
+    };
+
+    pressReturnOn("Suggest a strong password");
+    EXPECT_NE(field(window, "Master password").text(), "");
+    EXPECT_TRUE(button(window, "Create Vault").isEnabled());
+
+    pressReturnOn("Cancel");
+    EXPECT_TRUE(shown<UnlockView>(window));
+    EXPECT_EQ(model.vault(), nullptr);
+    EXPECT_EQ(model.registry().entries().size(), 1);
+}
+
 TEST_F(CreateVaultViewTest, APanelMayOutliveTheScreen) {
     click(window, "Choose Destination Folder…");
     click(window, "What does Shared do?");
