@@ -142,7 +142,7 @@ void AppModel::relink(const NoteJob& job, const Uuid& from, const Uuid& to) {
 
 void AppModel::cleanAttachmentsIfDue() {
     // The clean-up sees only the links that are on disk.
-    if (hasUnsavedEdits())
+    if (!vault_ || !selectedVaultID_ || hasUnsavedEdits())
         return;
     using Seconds = std::chrono::duration<double>;
     const QString key = vaultDefaultsKey(DefaultsKeys::attachmentsCleanedPrefix);
