@@ -22,7 +22,7 @@ QString summary(std::size_t notes, std::size_t folders) {
 QString description(const FolderTree& tree, const Uuid& folder) {
     const std::optional<Uuid> parent = tree.parent(folder);
     const QString place = parent ? "In “" + toQString(tree.path(parent)) + "”\n" : QString();
-    return place + summary(tree.noteCount(folder), tree.foldersIn(folder).size());
+    return place + summary(tree.noteCount(folder), tree.folders(folder).size());
 }
 
 } // namespace

@@ -64,7 +64,7 @@ FolderTree::FolderTree(const std::vector<FolderMeta>& folders, const std::vector
         groups[resolvedFolder(note)].push_back(&note);
     for (auto& [id, group] : groups) {
         std::ranges::stable_sort(group, std::greater(), &NoteMeta::modified);
-        std::vector<NoteMeta>& list = notesIn_[id];
+        std::vector<NoteMeta>& list = childNotes_[id];
         list.reserve(group.size());
         for (const NoteMeta* note : group)
             list.push_back(*note);
@@ -80,16 +80,16 @@ std::optional<Uuid> FolderTree::parent(const Uuid& folder) const {
     return link == parentOf_.end() ? std::nullopt : std::optional(link->second);
 }
 
-const std::vector<FolderMeta>& FolderTree::foldersIn(const std::optional<Uuid>& folder) const {
+const std::vector<FolderMeta>& FolderTree::folders(const std::optional<Uuid>& folder) const {
     return listAt(childFolders_, folder);
 }
 
-const std::vector<NoteMeta>& FolderTree::notesIn(const std::optional<Uuid>& folder) const {
-    return listAt(notesIn_, folder);
+const std::vector<NoteMeta>& FolderTree::notes(const std::optional<Uuid>& folder) const {
+    return listAt(childNotes_, folder);
 }
 
 bool FolderTree::isEmpty(const Uuid& folder) const {
-    return foldersIn(folder).empty() && notesIn(folder).empty();
+    return folders(folder).empty() && notes(folder).empty();
 }
 
 std::size_t FolderTree::noteCount(const Uuid& folder) const {
@@ -97,8 +97,8 @@ std::size_t FolderTree::noteCount(const Uuid& folder) const {
     for (std::vector<Uuid> waiting{folder}; !waiting.empty();) {
         const Uuid next = waiting.back();
         waiting.pop_back();
-        count += notesIn(next).size();
-        for (const FolderMeta& child : foldersIn(next))
+        count += notes(next).size();
+        for (const FolderMeta& child : folders(next))
             waiting.push_back(child.id);
     }
     return count;
@@ -129,7 +129,7 @@ std::string FolderTree::path(const std::optional<Uuid>& folder) const {
 std::vector<FolderTree::Entry> FolderTree::flattened() const {
     std::vector<Entry> waiting;
     const auto queueChildren = [&](const std::optional<Uuid>& folder, int depth) {
-        const std::vector<FolderMeta>& children = foldersIn(folder);
+        const std::vector<FolderMeta>& children = folders(folder);
         for (auto child = children.rbegin(); child != children.rend(); ++child)
             waiting.push_back({*child, depth});
     };

@@ -25,10 +25,10 @@ public:
     std::optional<Uuid> parent(const Uuid& folder) const;
 
     /// By name.
-    const std::vector<FolderMeta>& foldersIn(const std::optional<Uuid>& folder) const;
+    const std::vector<FolderMeta>& folders(const std::optional<Uuid>& folder) const;
 
     /// Newest first.
-    const std::vector<NoteMeta>& notesIn(const std::optional<Uuid>& folder) const;
+    const std::vector<NoteMeta>& notes(const std::optional<Uuid>& folder) const;
 
     bool isEmpty(const Uuid& folder) const;
 
@@ -49,7 +49,7 @@ private:
     std::unordered_map<Uuid, FolderMeta> folders_;
     std::unordered_map<Uuid, Uuid> parentOf_;
     std::unordered_map<std::optional<Uuid>, std::vector<FolderMeta>> childFolders_;
-    std::unordered_map<std::optional<Uuid>, std::vector<NoteMeta>> notesIn_;
+    std::unordered_map<std::optional<Uuid>, std::vector<NoteMeta>> childNotes_;
 };
 
 } // namespace wrenly

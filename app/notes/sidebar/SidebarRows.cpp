@@ -16,13 +16,13 @@ using Rows = std::vector<SidebarRow>;
 
 void appendFolderContents(Rows& rows, const AppModel& model, const std::optional<Uuid>& parent, int depth) {
     const FolderTree& tree = model.tree();
-    for (const FolderMeta& folder : tree.foldersIn(parent)) {
+    for (const FolderMeta& folder : tree.folders(parent)) {
         const bool expanded = !model.collapsedFolders().contains(folder.id);
         rows.emplace_back(FolderNode{folder, depth, expanded, tree.isEmpty(folder.id), tree.noteCount(folder.id)});
         if (expanded)
             appendFolderContents(rows, model, folder.id, depth + 1);
     }
-    for (const NoteMeta& note : tree.notesIn(parent))
+    for (const NoteMeta& note : tree.notes(parent))
         rows.emplace_back(NoteRow{note, NoteRow::Place::tree, depth});
 }
 

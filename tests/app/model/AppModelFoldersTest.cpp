@@ -66,7 +66,7 @@ TEST_F(AppModelFoldersTest, MovesTheOpenNoteWithItsEditsAndRevealsIt) {
 
     EXPECT_EQ(disk->readNote(note).body, "Note edited");
     EXPECT_EQ(disk->readMeta(note).folder, inner);
-    EXPECT_THAT(model.tree().notesIn(inner), ElementsAre(testing::Field(&NoteMeta::title, "Note edited")));
+    EXPECT_THAT(model.tree().notes(inner), ElementsAre(testing::Field(&NoteMeta::title, "Note edited")));
     EXPECT_THAT(model.collapsedFolders(), IsEmpty());
 }
 

@@ -35,7 +35,7 @@ TEST_F(AppModelSavingTest, SavesAfterAPauseInTyping) {
     advance(1ms);
     EXPECT_EQ(disk->readNote(note).body, "One two");
     EXPECT_EQ(disk->readMeta(note).title, "One two");
-    EXPECT_EQ(model.tree().notesIn(std::nullopt).at(0).modified, platform.scheduler().now());
+    EXPECT_EQ(model.tree().notes(std::nullopt).at(0).modified, platform.scheduler().now());
 }
 
 TEST_F(AppModelSavingTest, KeepsBothVersionsOfAConflict) {

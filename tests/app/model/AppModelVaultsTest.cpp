@@ -132,7 +132,7 @@ TEST_F(AppModelVaultsTest, LockingSavesAndForgetsEverything) {
     EXPECT_THAT(model.notes(), IsEmpty());
     EXPECT_THAT(model.folders(), IsEmpty());
     EXPECT_THAT(model.tree().folders(), IsEmpty());
-    EXPECT_THAT(model.tree().notesIn(std::nullopt), IsEmpty());
+    EXPECT_THAT(model.tree().notes(std::nullopt), IsEmpty());
     EXPECT_THAT(model.collapsedFolders(), IsEmpty());
     EXPECT_THAT(model.contentMatches(), IsEmpty());
     EXPECT_EQ(model.editorText() + model.searchText(), "");

@@ -45,7 +45,7 @@ TEST(FolderTree, PutsLoopsAndOrphansAtTheTopLevel) {
     EXPECT_EQ(outline(tree), "A;.C;..D;B;Orphan;.Child;Self;");
     EXPECT_EQ(tree.path(sampleID(4)), "A / C / D");
     EXPECT_EQ(tree.path(sampleID(99)), "");
-    EXPECT_THAT(tree.notesIn({}), SizeIs(1));
+    EXPECT_THAT(tree.notes({}), SizeIs(1));
 }
 
 TEST(FolderTree, ListsNotesNewestFirstAndCountsThoseBelow) {
@@ -53,7 +53,7 @@ TEST(FolderTree, ListsNotesNewestFirstAndCountsThoseBelow) {
         {folder(1, "Outer"), folder(2, "Inner", 1), folder(3, "Bare"), folder(4, "Empty", 3)},
         {note("old", 1, 5), note("tie 2", 1, 1), note("tie 1", 1, 1), note("new", 1), note("deep", 2)});
     const auto titled = [](const char* title) { return Field(&NoteMeta::title, title); };
-    EXPECT_THAT(tree.notesIn(sampleID(1)), ElementsAre(titled("new"), titled("tie 2"), titled("tie 1"), titled("old")));
+    EXPECT_THAT(tree.notes(sampleID(1)), ElementsAre(titled("new"), titled("tie 2"), titled("tie 1"), titled("old")));
     EXPECT_EQ(tree.noteCount(sampleID(1)), 5U);
     EXPECT_FALSE(tree.isEmpty(sampleID(2)));
     EXPECT_FALSE(tree.isEmpty(sampleID(3)));
