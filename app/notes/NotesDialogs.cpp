@@ -106,6 +106,8 @@ void NotesDialogs::withdrawAll() {
     model_.disconnect(this);
     for (QPointer<Alert>* alert : {&deleteConfirmation_, &folderPrompt_, &largeAttachQuestion_, &errorAlert_})
         withdraw(*alert);
+    // Files that nobody agreed to attach must not wait for whichever vault is opened next.
+    model_.clearPendingLargeAttach();
 }
 
 void NotesDialogs::withdraw(QPointer<Alert>& alert) {

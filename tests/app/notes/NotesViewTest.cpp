@@ -231,9 +231,11 @@ TEST_F(NotesViewTest, ALockClosesEverythingAndKeepsNoText) {
     postCommand(Commands::confirmDelete);
     postCommand(Commands::newFolder);
     postCommand(Commands::showHelp);
+    model.attach({makeFile("film.bin", 600'000'000)});
 
     model.lock();
     EXPECT_FALSE(QApplication::activePopupWidget() || QApplication::activeModalWidget());
+    EXPECT_FALSE(model.pendingLargeAttach()) << "The question went with the window, and so do its files.";
     EXPECT_EQ(labels().filter("Secret"), QStringList());
     EXPECT_TRUE(child<NoteEditor>().document()->isEmpty());
     EXPECT_FALSE(child<NoteEditor>().document()->isUndoAvailable());
