@@ -11,8 +11,11 @@ protected:
     /// Picks an item of the icon's menu with these keys.
     void choose(const std::string& keys) {
         waitFor("the icon", [this] { return panel.icon().has_value(); });
-        desktop.click(panel.icon().value_or(QPoint()));
-        waitFor("the menu", [this] { return desktop.hasOpenMenu(); });
+        // On a busy machine a click can reach the panel before it has placed the icon, and is lost.
+        waitFor("the menu", [this] {
+            desktop.click(panel.icon().value_or(QPoint()));
+            return eventually([this] { return desktop.hasOpenMenu(); }, std::chrono::seconds(10));
+        });
         desktop.press(keys + " Return");
     }
 
