@@ -94,6 +94,7 @@ TEST_P(Kill, LosesNothingAtARandomMoment) {
         span = wasCutShort ? span * 51 / 50 : span * 4 / 5;
     }
     std::cout << cutShort << " of " << rounds << " kills came in the middle of the work.\n";
+    EXPECT_GT(cutShort, 0) << "Every kill came after the end, so none was put to the test.";
 }
 
 INSTANTIATE_TEST_SUITE_P(, Kill, testing::ValuesIn(scenarios()), scenarioName);
