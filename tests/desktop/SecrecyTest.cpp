@@ -1,5 +1,6 @@
 #include "app/platform/Conversions.h"
 #include "core/support/AttachmentLink.h"
+#include "core/vault/KDFParams.h"
 #include "tests/desktop/MediaFixture.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TemporaryFolder.h"
@@ -103,6 +104,13 @@ TEST_F(SecrecyTest, NoSecretIsWrittenAnywhereAndNoNetworkIsUsed) {
     ASSERT_EQ(process.wait(), 0);
     const QRegularExpression lastLine(QString(R"(\n%1 +\+\+\+ exited)").arg(process.pid()));
     waitFor("the end of the trace", [&] { return toQString(contentsOf(log)).contains(lastLine); });
+
+    // The program made the inbox's key pair at the unlock.
+    const std::map<Bytes, SecretBytes> inboxKeys = vault->inboxSecrets();
+    ASSERT_FALSE(inboxKeys.empty());
+    for (const auto& [id, key] : inboxKeys)
+        addKey("the private inbox key " + toHex(id), key);
+    addKey("the wrapping key", deriveWrappingKey(Program::password, vault->header().kdf));
 
     const std::string trace = withoutLocalSockets(contentsOf(log));
     const auto isTraced = [&](const std::string& text) { return trace.find(text) != std::string::npos; };
