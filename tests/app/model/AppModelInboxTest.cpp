@@ -1,5 +1,6 @@
 #include "app/model/ServicesProvider.h"
 #include "tests/app/model/AttachmentFixture.h"
+#include "tests/support/FailingFileSystem.h"
 
 #include <QSignalSpy>
 
@@ -116,6 +117,24 @@ TEST_F(Sharing, APollTellsOfUnreadableItemsOnlyWhenTheirNumberChanges) {
     unlock();
     EXPECT_EQ(error(), '2' + notice);
     EXPECT_EQ(noticeAfterPoll(), "");
+}
+
+TEST_F(Sharing, AnImportThatCannotBeWrittenKeepsTheItemsForTheNextUnlock) {
+    model.lock();
+    EXPECT_EQ(share("text/plain", "Call the plumber"), "saved");
+    EXPECT_EQ(shareFiles({file("scan.pdf", "pages")}), "saved");
+    {
+        FailingFileSystem files;
+        files.failWrites();
+        unlock();
+    }
+    EXPECT_EQ(error(), "2 shared item(s) in the inbox couldn't be opened and were left there.");
+    EXPECT_EQ(model.pendingInboxCount(), 2);
+
+    model.lock();
+    unlock();
+    EXPECT_EQ(model.pendingInboxCount(), 0);
+    EXPECT_THAT(titles(), testing::IsSupersetOf({"Call the plumber", "scan.pdf"}));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "tests/support/FailingFileSystem.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ModelFixture.h"
 
@@ -253,6 +254,39 @@ TEST_F(AppModelVaultsTest, APasswordChangeOutlastsALock) {
     EXPECT_TRUE(outcome.value());
     EXPECT_EQ(model.hint(), "fresh");
     EXPECT_NO_THROW(Vault::unlock(vaultFolder, "new"));
+}
+
+TEST_F(AppModelVaultsTest, AFullDiskIsReportedAndTheOldPasswordStillOpens) {
+    unlock();
+    FailingFileSystem files;
+    files.failWrites();
+    std::optional<Outcome<>> outcome;
+    model.changePassword(password, "new", "fresh", [&](Outcome<> result) { outcome = std::move(result); });
+    settle();
+    files.heal();
+
+    ASSERT_FALSE(outcome.value());
+    EXPECT_EQ(outcome->errorMessage(), "Couldn't write “vault.json”: No space left on device.");
+    EXPECT_EQ(model.hint(), passwordHint);
+    EXPECT_NO_THROW(Vault::unlock(vaultFolder, password));
+}
+
+TEST_F(AppModelVaultsTest, AnUpgradeThatCannotBeWrittenLeavesTheVaultLockedAndWhole) {
+    constexpr const char* samplePassword = "correct horse b\u00e4ttery";
+    copyFixture("vaults/version-1", otherFolder);
+    model.selectVault(addVault(otherFolder));
+    {
+        FailingFileSystem files;
+        files.failWrites();
+        unlock(samplePassword);
+    }
+    EXPECT_FALSE(model.vault());
+    EXPECT_EQ(error(), "The vault couldn't be upgraded, so it was left untouched. Couldn't write “vault.v1.json”: No "
+                       "space left on device.");
+
+    unlock(samplePassword);
+    ASSERT_TRUE(model.vault());
+    EXPECT_THAT(titles(), testing::Contains("From the list"));
 }
 
 } // namespace
