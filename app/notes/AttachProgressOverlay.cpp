@@ -28,6 +28,7 @@ AttachProgressOverlay::AttachProgressOverlay(AppModel& model, QWidget* parent)
     bar_->setAccessibleName("Encrypting attachment");
 
     // Room for the longest text keeps the button still while the number counts up.
+    text_->setMonospacedDigits(true);
     text_->setFixedWidth(text_->sizeHint().width());
 
     auto* cancel = new PushButton("Cancel");

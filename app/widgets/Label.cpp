@@ -8,6 +8,8 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <functional>
+
 namespace wrenly {
 namespace {
 
@@ -30,7 +32,58 @@ int layOut(QTextLayout& layout, const QLabel& label, int width) {
     return qCeil(height) - 1;
 }
 
+bool isDigit(QChar character) {
+    return character >= u'0' && character <= u'9';
+}
+
+/// Calls `run` for each stretch of digits and each stretch of other text, in order.
+void forEachRun(const QString& text, const std::function<void(const QString&, bool digits)>& run) {
+    for (qsizetype start = 0, end = 0; start < text.size(); start = end) {
+        const bool digits = isDigit(text[start]);
+        while (end < text.size() && isDigit(text[end]) == digits)
+            ++end;
+        run(text.mid(start, end - start), digits);
+    }
+}
+
+int widestDigit(const QFontMetrics& metrics) {
+    int widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+    return widest;
+}
+
 } // namespace
+
+int monospacedDigitsWidth(const QFontMetrics& metrics, const QString& text) {
+    const int cell = widestDigit(metrics);
+    int width = 0;
+    forEachRun(text, [&](const QString& run, bool digits) {
+        width += digits ? cell * static_cast<int>(run.size()) : metrics.horizontalAdvance(run);
+    });
+    return width;
+}
+
+void drawMonospacedDigits(QPainter& painter, const QRect& box, Qt::Alignment alignment, const QString& text) {
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int cell = widestDigit(metrics);
+    const int room = box.width() - monospacedDigitsWidth(metrics, text);
+    int x = box.left() + (alignment.testFlag(Qt::AlignRight)     ? room
+                          : alignment.testFlag(Qt::AlignHCenter) ? room / 2
+                                                                 : 0);
+    const int baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+    forEachRun(text, [&](const QString& run, bool digits) {
+        if (!digits) {
+            painter.drawText(x, baseline, run);
+            x += metrics.horizontalAdvance(run);
+            return;
+        }
+        for (const QChar digit : run) {
+            painter.drawText(x + (cell - metrics.horizontalAdvance(digit)) / 2, baseline, QString(digit));
+            x += cell;
+        }
+    });
+}
 
 Label::Label(const QString& text, TextStyle style, Ink ink, QWidget* parent) : QLabel(parent), ink_(ink) {
     setTextFormat(Qt::PlainText);
@@ -65,12 +118,28 @@ void Label::setWrapping(Qt::Alignment alignment) {
     setAlignment(alignment | Qt::AlignTop);
 }
 
+void Label::setMonospacedDigits(bool on) {
+    monospacedDigits_ = on;
+    updateGeometry();
+    update();
+}
+
 bool Label::drawsItself() const {
-    return (wordWrap() || elideMode_ != Qt::ElideNone) && textFormat() == Qt::PlainText &&
+    return (wordWrap() || elideMode_ != Qt::ElideNone || monospacedDigits_) && textFormat() == Qt::PlainText &&
            !textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
 }
 
+QSize Label::sizeHint() const {
+    if (!monospacedDigits_ || wordWrap())
+        return QLabel::sizeHint();
+    const QMargins margins = contentsMargins();
+    return {monospacedDigitsWidth(fontMetrics(), text()) + margins.left() + margins.right(),
+            QLabel::sizeHint().height()};
+}
+
 QSize Label::minimumSizeHint() const {
+    if (monospacedDigits_ && !wordWrap())
+        return sizeHint();
     return drawsItself() ? QSize(0, fontMetrics().height()) : QLabel::minimumSizeHint();
 }
 
@@ -100,6 +169,8 @@ void Label::paintEvent(QPaintEvent* event) {
         QTextLayout layout;
         layOut(layout, *this, bounds.width());
         layout.draw(&painter, bounds.topLeft());
+    } else if (monospacedDigits_) {
+        drawMonospacedDigits(painter, bounds, alignment(), text());
     } else {
         // The hint is rounded, so a text can be a fraction wider than the room that it asked for.
         const QString line = fontMetrics().elidedText(text().replace('\n', ' '), elideMode_, bounds.width() + 1);

@@ -23,6 +23,10 @@ public:
     /// Breaks the text into as many lines as it needs, within a word if it must.
     void setWrapping(Qt::Alignment alignment = Qt::AlignLeft);
 
+    /// Gives every digit the same room, so that a number which counts up does not shake the text around it.
+    void setMonospacedDigits(bool on);
+
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
@@ -35,7 +39,13 @@ private:
 
     Ink ink_;
     Qt::TextElideMode elideMode_ = Qt::ElideNone;
+    bool monospacedDigits_ = false;
 };
+
+/// One line of text in which each digit takes the room of the widest one. Qt 6.4 cannot ask a font for its
+/// tabular figures, which would do the same.
+int monospacedDigitsWidth(const QFontMetrics& metrics, const QString& text);
+void drawMonospacedDigits(QPainter& painter, const QRect& box, Qt::Alignment alignment, const QString& text);
 
 /// A symbol with a text after it.
 class SymbolLabel : public QWidget {

@@ -1,5 +1,6 @@
 #include "app/notes/sidebar/SidebarDelegate.h"
 
+#include "app/widgets/Label.h"
 #include "app/widgets/Surface.h"
 #include "app/widgets/Symbol.h"
 
@@ -123,9 +124,10 @@ void SidebarDelegate::drawFolder(QPainter& painter, QRect line, const FolderNode
                                  const QModelIndex& index) const {
     if (node.noteCount > 0) {
         const QString count = QString::number(node.noteCount);
-        const int width = QFontMetrics(captionFont_).horizontalAdvance(count) + 1;
-        drawLine(painter, line.adjusted(line.width() - width, 0, 0, 0), count, captionFont_, Ink::secondary,
-                 Qt::ElideNone);
+        const int width = monospacedDigitsWidth(QFontMetrics(captionFont_), count) + 1;
+        painter.setFont(captionFont_);
+        painter.setPen(color(Ink::secondary));
+        drawMonospacedDigits(painter, line.adjusted(line.width() - width, 0, 0, 0), Qt::AlignLeft, count);
         line.setRight(line.right() - width - 8);
     }
     drawLeadingSymbol(painter, line, "folder", 15, 7);
