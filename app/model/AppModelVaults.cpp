@@ -7,6 +7,8 @@
 #include "app/platform/Platform.h"
 #include "app/platform/SessionMonitor.h"
 
+#include <QtConcurrentMap>
+
 namespace wrenly {
 namespace {
 
@@ -14,6 +16,18 @@ using namespace std::chrono_literals;
 
 constexpr auto quietAfterLock = 2s;
 constexpr auto quietAfterPrompt = 30s;
+
+/// Runs the tasks on all cores, a batch at a time, and waits for them.
+void onAllCores(std::size_t count, const std::function<void(std::size_t)>& task) {
+    constexpr std::size_t batch = 256;
+    std::vector<std::size_t> starts;
+    for (std::size_t start = 0; start < count; start += batch)
+        starts.push_back(start);
+    QtConcurrent::blockingMap(starts, [&](std::size_t start) {
+        for (std::size_t index = start; index < std::min(count, start + batch); ++index)
+            task(index);
+    });
+}
 
 } // namespace
 
@@ -23,7 +37,7 @@ struct AppModel::LoadedVault {
         vault->migrateIfNeeded();
         // The snapshot comes first, so that the first poll finds whatever changes while the lists are being read.
         VaultSnapshot snapshot = vault->storage() == VaultStorage::shared ? vault->snapshot() : VaultSnapshot();
-        return {std::move(snapshot), vault->loadNotes(), vault->loadFolders(), std::move(vault)};
+        return {std::move(snapshot), vault->loadNotes(onAllCores), vault->loadFolders(), std::move(vault)};
     }
 
     VaultSnapshot snapshot;

@@ -76,8 +76,12 @@ public:
     void saveMeta(const NoteMeta& meta);
     void deleteNote(const Uuid& id);
 
+    /// Runs `task(i)` for every i below `count`, on whichever threads it likes, and returns once all have run.
+    using ForEach = std::function<void(std::size_t count, const std::function<void(std::size_t)>& task)>;
+
     /// Every note that has a text, in no particular order. Lost or damaged metadata is rebuilt from the text.
-    std::vector<NoteMeta> loadNotes();
+    /// The records are decrypted through `forEach` if one is given, so a caller may spread them over its threads.
+    std::vector<NoteMeta> loadNotes(const ForEach& forEach = {});
 
     /// Seals a text that could not be written, so that it can wait in memory for the vault's next unlock.
     Bytes sealNote(const Uuid& id, std::string_view body) const;

@@ -3,6 +3,8 @@
 #include "core/vault/ItemKind.h"
 #include "core/vault/Vault.h"
 
+#include <unordered_set>
+
 namespace wrenly {
 namespace {
 
@@ -14,22 +16,28 @@ NoteMeta openMeta(const Uuid& id, ByteView record, ByteView key) {
     return coding::decodeNoteMeta(json::Reader::parse(openRecord(record, key, items::noteMeta.associatedData(id))));
 }
 
-/// A quick look at the metadata file of every note that has a text. What does not open may just be badly read.
-std::unordered_map<Uuid, Bytes> readMetaRecords(const Path& vault) {
-    std::unordered_map<Uuid, Bytes> records;
-    try {
-        const OpenFolder folder(vault / items::noteBody.subfolder);
-        const std::vector<std::string> names = folder.names();
-        records.reserve(names.size());
-        for (const std::string& name : names) {
-            if (const auto id = items::noteBody.idOf(name))
-                records[*id] = folder.peek(items::noteMeta.fileName(*id));
+/// The notes folder, held open, and the notes that have a text in it.
+struct NoteFiles {
+    std::optional<OpenFolder> folder;
+    std::vector<Uuid> ids;
+
+    explicit NoteFiles(const Path& vault) {
+        try {
+            folder.emplace(vault / items::noteBody.subfolder);
+            std::unordered_set<Uuid> seen;
+            for (const std::string& name : folder->names()) {
+                if (const auto id = items::noteBody.idOf(name); id && seen.insert(*id).second)
+                    ids.push_back(*id);
+            }
+        } catch (const FileError&) {
+            // A folder that cannot be listed holds no notes.
+            ids.clear();
         }
-    } catch (const FileError&) {
-        // A folder that cannot be listed holds no notes.
     }
-    return records;
-}
+
+    /// A quick look at a note's metadata file. What does not open may just be badly read.
+    Bytes metaRecord(std::size_t index) const { return folder->peek(items::noteMeta.fileName(ids[index])); }
+};
 
 } // namespace
 
@@ -70,19 +78,35 @@ void Vault::deleteNote(const Uuid& id) {
     removeFile(itemURL(items::noteMeta, id));
 }
 
-std::vector<NoteMeta> Vault::loadNotes() {
-    // All reading comes before all decoding, which is markedly faster than taking turns.
-    const std::unordered_map<Uuid, Bytes> records = readMetaRecords(url_);
-    std::vector<NoteMeta> notes;
-    notes.reserve(records.size());
-    for (const auto& [id, record] : records) {
-        std::optional<NoteMeta> meta;
+std::vector<NoteMeta> Vault::loadNotes(const ForEach& forEach) {
+    const NoteFiles files(url_);
+    const std::size_t count = files.ids.size();
+    std::vector<std::optional<NoteMeta>> opened(count);
+    const auto open = [&](std::size_t index, ByteView record) {
         try {
-            meta = openMeta(id, record, key_);
+            opened[index] = openMeta(files.ids[index], record, key_);
         } catch (const std::runtime_error&) {
-            meta = recoverMeta(id);
+            // Recovered below, one at a time, since recovery may write.
         }
-        if (meta && records.contains(meta->id))
+    };
+    if (forEach) {
+        // Each task reads and opens a file of its own, so they may all run at once.
+        forEach(count, [&](std::size_t index) { open(index, files.metaRecord(index)); });
+    } else {
+        // All reading comes before all decoding, which is markedly faster than taking turns.
+        std::vector<Bytes> records(count);
+        for (std::size_t index = 0; index < count; ++index)
+            records[index] = files.metaRecord(index);
+        for (std::size_t index = 0; index < count; ++index)
+            open(index, records[index]);
+    }
+
+    const std::unordered_set<Uuid> listed(files.ids.begin(), files.ids.end());
+    std::vector<NoteMeta> notes;
+    notes.reserve(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        std::optional<NoteMeta> meta = opened[index] ? std::move(opened[index]) : recoverMeta(files.ids[index]);
+        if (meta && listed.contains(meta->id))
             notes.push_back(std::move(*meta));
     }
     return notes;

@@ -1,11 +1,26 @@
 #include "tests/core/vault/VaultFixture.h"
 
+#include <thread>
+
 namespace wrenly {
 namespace {
 
 using namespace testing;
 using namespace std::string_literals;
 using VaultNotesTest = VaultFixture;
+
+/// Runs the tasks on two threads, the second half backwards, as a caller's thread pool might.
+void onTwoThreads(std::size_t count, const std::function<void(std::size_t)>& task) {
+    std::thread other([&] {
+        for (std::size_t index = count; index-- > count / 2;)
+            task(index);
+    });
+    for (std::size_t index = 0; index < count / 2; ++index)
+        task(index);
+    other.join();
+}
+
+const Vault::ForEach waysToLoad[] = {{}, onTwoThreads};
 
 std::string repeated(std::string_view text, int count) {
     std::string all;
@@ -70,7 +85,8 @@ TEST_F(VaultNotesTest, ListsTheNotesThatHaveATextAndDeletesNothing) {
         putFile(at / "notes" / name, "?");
 
     const auto before = filesUnder(at);
-    EXPECT_THAT(vault->loadNotes(), UnorderedElementsAre(sound, damagedText));
+    for (const Vault::ForEach& forEach : waysToLoad)
+        EXPECT_THAT(vault->loadNotes(forEach), UnorderedElementsAre(sound, damagedText));
     EXPECT_EQ(filesUnder(at), before);
 }
 
@@ -97,11 +113,14 @@ TEST_F(VaultNotesTest, RebuildsMetadataThatIsMissingOrDamaged) {
 TEST_F(VaultNotesTest, KeepsMetadataThatMerelyCannotBeRead) {
     const NoteMeta note = addNote(*vault, "Title", sampleID(1));
     FailingFileSystem disk;
-    disk.fail(FailingFileSystem::reading, ".meta");
-    EXPECT_THAT(vault->loadNotes(), ElementsAre(Field(&NoteMeta::title, "Title")));
-    disk.heal();
-    disk.limitTransfers(50); // Nor may a short read pass for damage.
-    EXPECT_THAT(vault->loadNotes(), ElementsAre(note));
+    for (const Vault::ForEach& forEach : waysToLoad) {
+        disk.fail(FailingFileSystem::reading, ".meta");
+        EXPECT_THAT(vault->loadNotes(forEach), ElementsAre(Field(&NoteMeta::title, "Title")));
+        disk.heal();
+        disk.limitTransfers(50); // Nor may a short read pass for damage.
+        EXPECT_THAT(vault->loadNotes(forEach), ElementsAre(note));
+        disk.limitTransfers(SIZE_MAX);
+    }
 }
 
 TEST_F(VaultNotesTest, DeletesTheMetadataOnlyAfterTheText) {
