@@ -20,18 +20,19 @@ NoteMeta openMeta(const Uuid& id, ByteView record, ByteView key) {
 struct NoteFiles {
     std::optional<OpenFolder> folder;
     std::vector<Uuid> ids;
+    std::unordered_set<Uuid> listed;
 
     explicit NoteFiles(const Path& vault) {
         try {
             folder.emplace(vault / items::noteBody.subfolder);
-            std::unordered_set<Uuid> seen;
             for (const std::string& name : folder->names()) {
-                if (const auto id = items::noteBody.idOf(name); id && seen.insert(*id).second)
+                if (const auto id = items::noteBody.idOf(name); id && listed.insert(*id).second)
                     ids.push_back(*id);
             }
         } catch (const FileError&) {
             // A folder that cannot be listed holds no notes.
             ids.clear();
+            listed.clear();
         }
     }
 
@@ -101,12 +102,11 @@ std::vector<NoteMeta> Vault::loadNotes(const ForEach& forEach) {
             open(index, records[index]);
     }
 
-    const std::unordered_set<Uuid> listed(files.ids.begin(), files.ids.end());
     std::vector<NoteMeta> notes;
     notes.reserve(count);
     for (std::size_t index = 0; index < count; ++index) {
         std::optional<NoteMeta> meta = opened[index] ? std::move(opened[index]) : recoverMeta(files.ids[index]);
-        if (meta && listed.contains(meta->id))
+        if (meta && files.listed.contains(meta->id))
             notes.push_back(std::move(*meta));
     }
     return notes;
