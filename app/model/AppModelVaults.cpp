@@ -9,6 +9,8 @@
 
 #include <QtConcurrentMap>
 
+#include <numeric>
+
 namespace wrenly {
 namespace {
 
@@ -17,16 +19,11 @@ using namespace std::chrono_literals;
 constexpr auto quietAfterLock = 2s;
 constexpr auto quietAfterPrompt = 30s;
 
-/// Runs the tasks on all cores, a batch at a time, and waits for them.
+/// Runs the tasks on all cores and waits for them.
 void onAllCores(std::size_t count, const std::function<void(std::size_t)>& task) {
-    constexpr std::size_t batch = 256;
-    std::vector<std::size_t> starts;
-    for (std::size_t start = 0; start < count; start += batch)
-        starts.push_back(start);
-    QtConcurrent::blockingMap(starts, [&](std::size_t start) {
-        for (std::size_t index = start; index < std::min(count, start + batch); ++index)
-            task(index);
-    });
+    std::vector<std::size_t> indices(count);
+    std::iota(indices.begin(), indices.end(), 0);
+    QtConcurrent::blockingMap(indices, [&task](std::size_t index) { task(index); });
 }
 
 } // namespace

@@ -130,7 +130,7 @@ bool Label::drawsItself() const {
 }
 
 QSize Label::sizeHint() const {
-    if (!monospacedDigits_ || wordWrap())
+    if (!monospacedDigits_ || !drawsItself() || wordWrap())
         return QLabel::sizeHint();
     const QMargins margins = contentsMargins();
     return {monospacedDigitsWidth(fontMetrics(), text()) + margins.left() + margins.right(),
@@ -138,7 +138,7 @@ QSize Label::sizeHint() const {
 }
 
 QSize Label::minimumSizeHint() const {
-    if (monospacedDigits_ && !wordWrap())
+    if (monospacedDigits_ && drawsItself() && !wordWrap())
         return sizeHint();
     return drawsItself() ? QSize(0, fontMetrics().height()) : QLabel::minimumSizeHint();
 }

@@ -23,7 +23,8 @@ public:
     /// Breaks the text into as many lines as it needs, within a word if it must.
     void setWrapping(Qt::Alignment alignment = Qt::AlignLeft);
 
-    /// Gives every digit the same room, so that a number which counts up does not shake the text around it.
+    /// Gives every digit the same room, so that a number which counts up does not shake the text around it. The
+    /// text then stays on one line, left to right and centred in height, and is never shortened.
     void setMonospacedDigits(bool on);
 
     QSize sizeHint() const override;
@@ -42,8 +43,8 @@ private:
     bool monospacedDigits_ = false;
 };
 
-/// One line of text in which each digit takes the room of the widest one. Qt 6.4 cannot ask a font for its
-/// tabular figures, which would do the same.
+/// One line of left-to-right text, centred in height, in which each digit takes the room of the widest one. Qt 6.4
+/// cannot ask a font for its tabular figures, which would do the same.
 int monospacedDigitsWidth(const QFontMetrics& metrics, const QString& text);
 void drawMonospacedDigits(QPainter& painter, const QRect& box, Qt::Alignment alignment, const QString& text);
 

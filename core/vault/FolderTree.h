@@ -19,15 +19,16 @@ public:
     FolderTree() = default;
     FolderTree(const std::vector<FolderMeta>& folders, const std::vector<NoteMeta>& notes);
 
+    /// Every folder, by id.
     const std::unordered_map<Uuid, FolderMeta>& folders() const { return folders_; }
 
     std::optional<Uuid> resolvedFolder(const NoteMeta& note) const;
     std::optional<Uuid> parent(const Uuid& folder) const;
 
-    /// By name.
+    /// The folders directly inside `folder`, or at the top level for none, by name.
     const std::vector<FolderMeta>& folders(const std::optional<Uuid>& folder) const;
 
-    /// Newest first.
+    /// The notes directly inside `folder`, or at the top level for none, newest first.
     const std::vector<NoteMeta>& notes(const std::optional<Uuid>& folder) const;
 
     bool isEmpty(const Uuid& folder) const;

@@ -31,8 +31,6 @@ struct NoteFiles {
             }
         } catch (const FileError&) {
             // A folder that cannot be listed holds no notes.
-            ids.clear();
-            listed.clear();
         }
     }
 
