@@ -33,11 +33,12 @@ void AppModel::newNote(const std::optional<Uuid>& folder, const QString& text) {
     if (!vault_)
         return;
     const Update update(*this);
-    const std::string body = text.toStdString();
-    const Date now = platform_.scheduler().now();
-    const NoteMeta meta{Uuid::random(), NoteMeta::titleFrom(body), false, now, now, folder};
     if (!leaveNote())
         return;
+    // Read after the open note is saved, so that the new note is the newer of the two.
+    const std::string body = text.toStdString();
+    const Date created = platform_.scheduler().now();
+    const NoteMeta meta{Uuid::random(), NoteMeta::titleFrom(body), false, created, platform_.scheduler().now(), folder};
     attempt({}, [&] {
         const NoteRevision revision = vault_->writeNote(meta.id, body);
         vault_->saveMeta(meta);

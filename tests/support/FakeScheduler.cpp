@@ -17,6 +17,13 @@ struct FakeScheduler::Handle : Timer {
 
 FakeScheduler::~FakeScheduler() = default;
 
+Date FakeScheduler::now() const {
+    Date time = now_;
+    while (!now_.compare_exchange_weak(time, time + step_.load())) {
+    }
+    return time;
+}
+
 std::unique_ptr<Timer> FakeScheduler::after(std::chrono::milliseconds delay, Task task) {
     return schedule(delay, false, std::move(task));
 }

@@ -15,7 +15,7 @@ class FakeScheduler : public Scheduler {
 public:
     ~FakeScheduler() override;
 
-    Date now() const override { return now_; }
+    Date now() const override;
     std::unique_ptr<Timer> after(std::chrono::milliseconds delay, Task task) override;
     std::unique_ptr<Timer> every(std::chrono::milliseconds interval, Task task) override;
     void post(Task task) override;
@@ -26,6 +26,9 @@ public:
 
     /// Returns when every task that is not held has ended, and all that followed from it has run.
     void settle();
+
+    /// Moves the clock on by `step` after each reading, as a real clock moves on between two reads.
+    void tickOnEachRead(std::chrono::microseconds step) { step_ = step; }
 
     /// Keeps new tasks from starting until `release()`, which settles.
     void hold() { holding_ = true; }
@@ -46,7 +49,8 @@ private:
     std::shared_ptr<Alarm> nextAlarm(Date until);
     bool runPosted();
 
-    std::atomic<Date> now_ = currentDate();
+    mutable std::atomic<Date> now_ = currentDate();
+    std::atomic<std::chrono::microseconds> step_{};
     std::vector<std::weak_ptr<Alarm>> alarms_;
     bool holding_ = false;
     std::deque<Task> held_;

@@ -87,6 +87,29 @@ TEST_F(AppModelNotesTest, ListsPinnedNotesFirstThenTheNewestAndKeepsTies) {
     EXPECT_EQ(model.sidebarSelection(), SidebarItem::note(old));
 }
 
+TEST_F(AppModelNotesTest, ANoteMadeWhileAnotherHasUnsavedEditsIsListedAboveIt) {
+    platform.scheduler().tickOnEachRead(1ms);
+    const std::vector<std::function<void()>> ways{
+        [this] { model.newNote({}, "New"); },
+        [this] {
+            platform.pasteboard().setText("New");
+            model.quickCapture(true);
+        },
+    };
+    for (const auto& makeNew : ways) {
+        makeNote("Old");
+        type(" edits");
+
+        makeNew();
+
+        ASSERT_THAT(titles(), testing::SizeIs(testing::Ge(2)));
+        EXPECT_EQ(titles()[0], "New");
+        EXPECT_EQ(titles()[1], "Old edits");
+        EXPECT_EQ(model.sidebarSelection(), SidebarItem::note(model.notes().front().id));
+        EXPECT_LT(model.selectedNote()->created, model.selectedNote()->modified);
+    }
+}
+
 TEST_F(AppModelNotesTest, APinThatCannotBeStoredIsNotShown) {
     makeNote("Note");
     FailingFileSystem files;
