@@ -51,6 +51,8 @@ NewPasswordForm::NewPasswordForm(const QString& submitTitle, Submit submit, QWid
       acknowledged_(new QCheckBox), submitButton_(new PushButton(plainTitle(submitTitle), ControlSize::large)) {
     layOut();
     setFocusProxy(password_);
+    // In a dialog Qt would make whichever button has the focus the default, and leave none once the focus moves on.
+    submitButton_->setAutoDefault(false);
     submitButton_->setDefault(true);
 
     for (QLineEdit* field : std::initializer_list<QLineEdit*>{password_, confirm_, hint_})

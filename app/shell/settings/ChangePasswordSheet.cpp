@@ -47,10 +47,13 @@ bool ChangePasswordSheet::event(QEvent* event) {
 }
 
 void ChangePasswordSheet::keyPressEvent(QKeyEvent* event) {
-    if (isReturnKey(*event) && focusWidget() == cancel_)
-        reject();
-    else
+    // As on the locked screens, and not through the dialog's default button, which Qt moves about with the focus.
+    if (isReturnKey(*event)) {
+        if (!pressFocusedButton(*this))
+            form_->submit();
+    } else {
         QDialog::keyPressEvent(event);
+    }
 }
 
 void ChangePasswordSheet::submitPasswordChange(const QString& password, const QString& hint) {

@@ -43,7 +43,11 @@ protected:
     QPointer<ChangePasswordSheet> openSheet() {
         view.showTab(SettingsView::vault);
         control<QPushButton>("Change…").click();
-        return view.findChild<ChangePasswordSheet*>();
+        auto* sheet = view.findChild<ChangePasswordSheet*>();
+        // Keys go to the window that is active.
+        sheet->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+        return sheet;
     }
 
     GlobalHotKeys hotKeys{platform};
@@ -129,6 +133,35 @@ TEST_F(Settings, TheSheetStaysOpenOnAWrongPasswordAndGoesWithALock) {
     settle();
     EXPECT_TRUE(sheet.isNull());
     EXPECT_FALSE(control<QAbstractButton>("Vault").isVisible());
+}
+
+TEST_F(Settings, ReturnInAnyFieldSubmitsTheSheetAfterAFailedClick) {
+    const QPointer sheet = openSheet();
+    auto* form = sheet->findChild<NewPasswordForm*>();
+    auto& current = control<QLineEdit>("Current password");
+    current.setText("wrong");
+    form->suggestPassword();
+    form->findChild<QCheckBox*>()->setChecked(true);
+    QTest::mouseClick(&control<QPushButton>("Change Password"), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(sheet->findChild<ErrorText*>()->text(), "Wrong master password.");
+
+    // The current password comes last and is then right, so that the change goes through.
+    for (const QString name :
+         {"Master password", "Confirm password", "Hint (optional, stored unencrypted)", "Current password"}) {
+        auto& field = control<QLineEdit>(name);
+        QTest::mouseClick(&field, Qt::LeftButton);
+        ASSERT_TRUE(field.hasFocus());
+        EXPECT_TRUE(control<QPushButton>("Change Password").isDefault());
+        if (&field == &current)
+            current.setText(Machine::password);
+
+        QTest::keyClick(&field, Qt::Key_Return);
+
+        EXPECT_FALSE(form->canSubmit()) << "Return in " << name.toStdString() << " started no change.";
+        settle();
+    }
+    EXPECT_TRUE(sheet.isNull() || !sheet->isVisible());
 }
 
 TEST_F(Settings, ReturnOnCancelClosesAFilledSheetAndChangesNothing) {
