@@ -86,8 +86,10 @@ void PreviewDocument::setAttachmentHeight(const Row& row, int height) {
 
 void PreviewDocument::adoptAttachmentHeights(const PreviewDocument& other) {
     for (std::size_t index = 0; index < std::min(rows_.size(), other.rows_.size()); ++index) {
-        const MarkdownBlock& block = rows_[index].block;
-        if (std::holds_alternative<MarkdownBlock::Attachment>(block.content) && block == other.rows_[index].block)
+        const auto isAttachment = [index](const PreviewDocument& document) {
+            return std::holds_alternative<MarkdownBlock::Attachment>(document.rows_[index].block.content);
+        };
+        if (isAttachment(*this) && isAttachment(other))
             setAttachmentHeight(rows_[index], other.attachmentHeight(other.rows_[index]));
     }
 }

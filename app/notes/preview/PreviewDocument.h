@@ -38,7 +38,8 @@ public:
     int attachmentHeight(const Row& row) const;
     void setAttachmentHeight(const Row& row, int height);
 
-    /// For the rows that hold the same attachment in both documents.
+    /// For the rows that hold an attachment in both documents, at the same place. One whose link was rewritten keeps
+    /// its room until its own view knows how tall it is, so that what is below it stays where it was.
     void adoptAttachmentHeights(const PreviewDocument& other);
 
     /// Paints code boxes, quote bars, checkboxes and rules.

@@ -133,6 +133,32 @@ TEST_F(MarkdownPreviewTest, LoadsAttachmentsAsTheyComeNearAndKeepsTheTextInPlace
     EXPECT_NEAR(nearest->geometry().bottom() + 1, -10, 1);
 }
 
+TEST_F(MarkdownPreviewTest, KeepsThePictureInPlaceWhenItsLinkIsRewritten) {
+    const QString above = QString("Line above\n\n").repeated(300);
+    const QString below = QString("- line below\n").repeated(300);
+    const std::string picture = sample("sideways.jpg");
+    show(above + link(store("image/jpeg", picture)) + below);
+    QScrollBar& bar = *preview.verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.maximum() > 10'000; }, 30'000));
+    // Down to where the top of the picture is just off the screen.
+    for (int round = 0; round < 3; ++round) {
+        bar.setValue(bar.value() + placeOf("line below").top() - 500);
+        settleViews();
+    }
+    ASSERT_EQ(count<AttachmentView>(), 1);
+    const QRect shown = find<AttachmentView>().geometry();
+    const int offset = bar.value();
+    ASSERT_LT(shown.top(), 0);
+
+    const Uuid copy = store("image/jpeg", picture);
+    show(above + link(copy) + below);
+
+    EXPECT_EQ(bar.value(), offset);
+    ASSERT_EQ(count<AttachmentView>(), 1);
+    EXPECT_TRUE(find<AttachmentView>().shows(copy, "link <b>text"));
+    EXPECT_EQ(find<AttachmentView>().geometry(), shown);
+}
+
 TEST_F(MarkdownPreviewTest, KeepsOnlyThePlayersThatAreNearOrUnderWay) {
     show(link(store("video/mp4", "")).repeated(40));
     const auto& players = platform.media().opened;
