@@ -112,17 +112,6 @@ void forEachCharacter(std::string_view text, Visit visit) {
     }
 }
 
-std::string composed(std::string_view text) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    check(status);
-    std::string result;
-    icu::StringByteSink sink(&result, piece(text).size());
-    nfc->normalizeUTF8(0, piece(text), sink, nullptr, status);
-    check(status);
-    return result;
-}
-
 /// Works on eight letters at once: a sum carries into the top bit of each byte that has reached a bound.
 std::string lowerAscii(std::string_view text) {
     std::string lower(text.size() + sizeof(Word), '\0');
@@ -234,6 +223,17 @@ std::string_view trimWhitespace(std::string_view text) {
 
 std::string_view trimWhitespaceAndNewlines(std::string_view text) {
     return trim(text, [](char32_t codePoint) { return isWhitespace(codePoint) || isNewline(codePoint); });
+}
+
+std::string composed(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    check(status);
+    std::string result;
+    icu::StringByteSink sink(&result, piece(text).size());
+    nfc->normalizeUTF8(0, piece(text), sink, nullptr, status);
+    check(status);
+    return result;
 }
 
 bool equivalent(std::string_view a, std::string_view b) {

@@ -32,6 +32,9 @@ std::string_view trimWhitespaceAndNewlines(std::string_view text);
 /// Canonical equivalence: a composed letter equals its decomposed form.
 bool equivalent(std::string_view a, std::string_view b);
 
+/// The one spelling that all canonically equivalent texts share, so that a hash can agree with `equivalent`.
+std::string composed(std::string_view text);
+
 /// The order of a file browser: letter case is ignored and runs of digits count by their value.
 std::weak_ordering compareNaturally(std::string_view a, std::string_view b);
 

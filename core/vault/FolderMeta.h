@@ -17,3 +17,9 @@ struct FolderMeta {
 };
 
 } // namespace wrenly
+
+/// The five fields in order, the name in the spelling that equality compares.
+template <>
+struct std::hash<wrenly::FolderMeta> {
+    std::size_t operator()(const wrenly::FolderMeta& folder) const;
+};

@@ -1,5 +1,6 @@
 #include "core/vault/NoteMeta.h"
 
+#include "core/support/Hashing.h"
 #include "core/support/Unicode.h"
 
 namespace wrenly {
@@ -34,3 +35,14 @@ bool NoteMeta::operator==(const NoteMeta& other) const {
 }
 
 } // namespace wrenly
+
+std::size_t std::hash<wrenly::NoteMeta>::operator()(const wrenly::NoteMeta& meta) const {
+    std::size_t seed = 0;
+    wrenly::hashCombine(seed, meta.id);
+    wrenly::hashCombine(seed, wrenly::unicode::composed(meta.title));
+    wrenly::hashCombine(seed, meta.pinned);
+    wrenly::hashCombine(seed, meta.created.time_since_epoch().count());
+    wrenly::hashCombine(seed, meta.modified.time_since_epoch().count());
+    wrenly::hashCombine(seed, meta.folder);
+    return seed;
+}

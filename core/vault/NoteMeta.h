@@ -34,3 +34,17 @@ struct StoredNote {
 };
 
 } // namespace wrenly
+
+/// The six fields in order, the title in the spelling that equality compares.
+template <>
+struct std::hash<wrenly::NoteMeta> {
+    std::size_t operator()(const wrenly::NoteMeta& meta) const;
+};
+
+template <>
+struct std::hash<wrenly::NoteRevision> {
+    std::size_t operator()(const wrenly::NoteRevision& revision) const noexcept {
+        const auto& bytes = revision.digest;
+        return std::hash<std::string_view>()({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    }
+};

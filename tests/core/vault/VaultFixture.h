@@ -33,4 +33,15 @@ protected:
     std::shared_ptr<Vault> vault = createTestVault(at);
 };
 
+/// Each case is `base` with one field changed, and whether it still equals `base`; its hash must agree.
+template <typename Record>
+void expectHashesAgreeWithEquality(const Record& base, const std::vector<std::pair<Record, bool>>& cases) {
+    const std::hash<Record> hash;
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const auto& [changed, stillEqual] = cases[index];
+        EXPECT_EQ(changed == base, stillEqual) << "case " << index;
+        EXPECT_EQ(hash(changed) == hash(base), stillEqual) << "case " << index;
+    }
+}
+
 } // namespace wrenly

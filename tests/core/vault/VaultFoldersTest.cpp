@@ -6,6 +6,25 @@ namespace {
 using namespace testing;
 using VaultFoldersTest = VaultFixture;
 
+TEST(FolderRecords, HashAsTheyCompare) {
+    using namespace std::chrono_literals;
+    const FolderMeta base{sampleID(1), "Re\u0301sume\u0301", std::nullopt, sampleDate, sampleDate};
+    const auto changed = [&](const std::function<void(FolderMeta&)>& change) {
+        FolderMeta folder = base;
+        change(folder);
+        return folder;
+    };
+    const std::vector<std::pair<FolderMeta, bool>> cases = {
+        {changed([](FolderMeta& f) { f.name = "R\u00E9sum\u00E9"; }), true},
+        {changed([](FolderMeta& f) { f.id = sampleID(2); }), false},
+        {changed([](FolderMeta& f) { f.name = "Resume"; }), false},
+        {changed([](FolderMeta& f) { f.parent = Uuid{}; }), false}, // The nil id is an id.
+        {changed([](FolderMeta& f) { f.created -= 1us; }), false},
+        {changed([](FolderMeta& f) { f.modified += 1s; }), false},
+    };
+    expectHashesAgreeWithEquality(base, cases);
+}
+
 TEST_F(VaultFoldersTest, ListsTheFoldersThatOpen) {
     EXPECT_THAT(vault->loadFolders(), IsEmpty());
     const FolderMeta outer = addFolder(*vault, "Same");

@@ -45,6 +45,31 @@ TEST(NoteTitle, IsTheFirstLineWithContent) {
         EXPECT_EQ(NoteMeta::titleFrom(text), title) << text;
 }
 
+TEST(NoteRecords, HashAsTheyCompare) {
+    using namespace std::chrono_literals;
+    const NoteMeta base{sampleID(1), "Caf\u00E9 \uAC00", false, sampleDate, sampleDate, sampleID(2)};
+    const auto changed = [&](const std::function<void(NoteMeta&)>& change) {
+        NoteMeta meta = base;
+        change(meta);
+        return meta;
+    };
+    const std::vector<std::pair<NoteMeta, bool>> cases = {
+        {changed([](NoteMeta& m) { m.title = "Cafe\u0301 \u1100\u1161"; }), true},
+        {changed([](NoteMeta& m) { m.id = sampleID(3); }), false},
+        {changed([](NoteMeta& m) { m.title = "Cafe \uAC00"; }), false},
+        {changed([](NoteMeta& m) { m.pinned = true; }), false},
+        {changed([](NoteMeta& m) { m.created += 1us; }), false},
+        {changed([](NoteMeta& m) { m.modified -= 1s; }), false},
+        {changed([](NoteMeta& m) { m.folder.reset(); }), false},
+        {changed([](NoteMeta& m) { m.folder = sampleID(3); }), false},
+    };
+    expectHashesAgreeWithEquality(base, cases);
+
+    NoteRevision revision;
+    revision.digest.back() = 1;
+    expectHashesAgreeWithEquality(revision, {{revision, true}, {NoteRevision{}, false}});
+}
+
 TEST_F(VaultNotesTest, KeepsATextByteForByteWithARevisionForEachWriting) {
     const Uuid id = Uuid::random();
     EXPECT_EQ(vault->currentRevision(id), std::nullopt);
