@@ -11,6 +11,8 @@
 #include "core/vault/Vault.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 namespace wrenly {
 namespace {
@@ -36,6 +38,17 @@ QByteArray encode(const std::vector<VaultEntry>& entries) {
         objects.append(QByteArray::fromStdString(fields.compact()));
     }
     return '[' + objects.join(',') + ']';
+}
+
+/// Where each entry's bookmark led, for the whole process and for every registry in it. Entries are only added.
+struct BookmarkCache {
+    std::mutex mutex;
+    std::unordered_map<Uuid, Path> folders;
+};
+
+BookmarkCache& bookmarkCache() {
+    static BookmarkCache cache;
+    return cache;
 }
 
 } // namespace
@@ -75,8 +88,18 @@ std::optional<VaultEntry> VaultRegistry::current() const {
 }
 
 Path VaultRegistry::resolvedURL(const VaultEntry& entry) const {
-    const auto resolved = entry.bookmark ? platform_.workspace().resolveBookmark(*entry.bookmark) : std::nullopt;
-    return resolved.value_or(toPath(entry.path));
+    if (!entry.bookmark)
+        return toPath(entry.path);
+    BookmarkCache& cache = bookmarkCache();
+    // Held while resolving, so that a bookmark is resolved once even when two threads ask at the same time.
+    const std::scoped_lock lock(cache.mutex);
+    if (const auto cached = cache.folders.find(entry.id); cached != cache.folders.end())
+        return cached->second;
+    const auto resolved = platform_.workspace().resolveBookmark(*entry.bookmark);
+    if (!resolved)
+        return toPath(entry.path);
+    cache.folders.emplace(entry.id, *resolved);
+    return *resolved;
 }
 
 VaultEntry VaultRegistry::add(const Path& folder, const QString& name) {

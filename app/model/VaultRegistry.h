@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/support/Files.h"
+#include "core/support/Hashing.h"
 #include "core/support/Uuid.h"
 
 #include <QString>
@@ -33,7 +34,9 @@ public:
     /// The vault used last, else the first.
     std::optional<VaultEntry> current() const;
 
-    /// Where the entry's folder is: by its bookmark, else by its path.
+    /// Where the entry's folder is: by its bookmark, else by its path. A bookmark is resolved once in a process, and
+    /// where it led then holds for the rest of it, also when the folder has gone since. One that fails to resolve is
+    /// tried again at the next call. Safe on any thread.
     Path resolvedURL(const VaultEntry& entry) const;
 
     /// Returns the folder's entry, which is new and has this name unless the folder was known.
@@ -61,3 +64,16 @@ private:
 };
 
 } // namespace wrenly
+
+/// The four fields in order, the bookmark by a presence marker.
+template <>
+struct std::hash<wrenly::VaultEntry> {
+    std::size_t operator()(const wrenly::VaultEntry& entry) const noexcept {
+        std::size_t seed = 0;
+        wrenly::hashCombine(seed, entry.id);
+        wrenly::hashCombine(seed, entry.name);
+        wrenly::hashCombine(seed, entry.path);
+        wrenly::hashCombine(seed, entry.bookmark);
+        return seed;
+    }
+};

@@ -46,6 +46,32 @@ TEST_F(VaultRegistryTest, ReadsTheStoredFormAndPrefersABookmarkThatResolves) {
     EXPECT_EQ(registry.resolvedURL(entry), home / "Moved");
 }
 
+TEST_F(VaultRegistryTest, ResolvesABookmarkOncePerProcess) {
+    createFolder(home / "Moved");
+    const VaultEntry entry{Uuid::random(), "Work", "/old", platform.workspace().makeBookmark(home / "Moved")};
+    EXPECT_EQ(VaultRegistry(platform).resolvedURL(entry), home / "Moved");
+
+    // Where the folder was is still where it is looked for, by every registry; the operations report what is missing.
+    std::filesystem::remove(home / "Moved");
+    EXPECT_EQ(VaultRegistry(platform).resolvedURL(entry), home / "Moved");
+}
+
+TEST_F(VaultRegistryTest, HashesEntriesAsTheyCompare) {
+    const VaultEntry base{Uuid::random(), "Work", "/work", QByteArray("/work")};
+    const std::pair<VaultEntry, bool> cases[] = {
+        {base, true},
+        {{Uuid::random(), base.name, base.path, base.bookmark}, false},
+        {{base.id, "Home", base.path, base.bookmark}, false},
+        {{base.id, base.name, "/home", base.bookmark}, false},
+        {{base.id, base.name, base.path, QByteArray("/home")}, false},
+        {{base.id, base.name, base.path, std::nullopt}, false},
+    };
+    for (const auto& [other, equal] : cases) {
+        EXPECT_EQ(other == base, equal);
+        EXPECT_EQ(std::hash<VaultEntry>()(other) == std::hash<VaultEntry>()(base), equal);
+    }
+}
+
 TEST_F(VaultRegistryTest, StartsEmptyOnDamagedDataAndLeavesItAlone) {
     for (const QByteArray damaged : {"", "{}", "[{", R"([{"name":"No id","path":"/x"}])"}) {
         stored["vaults"] = damaged;
