@@ -39,7 +39,10 @@ void AppModel::setShared(bool shared) {
     if (!vault_)
         return;
     const Update update(*this);
-    attempt({}, [&] { vault_->setStorage(shared ? VaultStorage::shared : VaultStorage::local); });
+    // Turned on here, the vault is polled from what it holds now: the first poll decrypts only what changes after.
+    if (attempt({}, [&] { vault_->setStorage(shared ? VaultStorage::shared : VaultStorage::local); }) && shared &&
+        !pollTimer_)
+        startPolling(vault_->snapshot());
     headerWasWritten();
 }
 
@@ -52,6 +55,8 @@ void AppModel::setStripMetadata(bool strip) {
 }
 
 void AppModel::headerWasWritten() {
+    // Made shared by another machine, which may have written while this one did not look: the first poll compares
+    // every file with the lists.
     if (isSharedVault() != (pollTimer_ != nullptr))
         startPolling({});
     // Also after a failure, so that a switch springs back.

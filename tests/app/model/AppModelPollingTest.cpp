@@ -1,3 +1,4 @@
+#include "tests/support/FailingFileSystem.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ModelFixture.h"
 
@@ -32,6 +33,25 @@ TEST_F(AppModelPollingTest, PollsASharedVaultEveryThreeSecondsAndOnActivation) {
     advance(10s);
     platform.session().setApplicationActive(true);
     EXPECT_EQ(titles().size(), 2U);
+}
+
+TEST_F(AppModelPollingTest, TurnedOnHereItReadsOnlyWhatChangesAfterwards) {
+    model.setShared(false);
+    writeElsewhere("Before");
+    FailingFileSystem files;
+    std::vector<Path> readMetadata;
+    files.setRule([&](const FailingFileSystem::Call& call) {
+        if (call.operation == FailingFileSystem::opening && call.path.extension() == ".meta")
+            readMetadata.push_back(call.path.filename());
+        return 0;
+    });
+
+    model.setShared(true);
+    const NoteMeta after = writeElsewhere("After");
+    advance(3s);
+
+    EXPECT_THAT(titles(), ElementsAre("After"));
+    EXPECT_THAT(readMetadata, ElementsAre(after.id.lower() + ".meta"));
 }
 
 TEST_F(AppModelPollingTest, StartsOnLearningThatTheVaultWasSharedElsewhere) {
