@@ -57,7 +57,7 @@ TEST_F(VaultRegistryTest, ResolvesABookmarkOncePerProcess) {
 }
 
 TEST_F(VaultRegistryTest, HashesEntriesAsTheyCompare) {
-    const VaultEntry base{Uuid::random(), "Work", "/work", QByteArray("/work")};
+    const VaultEntry base{Uuid::random(), "Work", "/srv/notes", QByteArray("/srv/notes")};
     const std::pair<VaultEntry, bool> cases[] = {
         {base, true},
         {{Uuid::random(), base.name, base.path, base.bookmark}, false},
