@@ -62,8 +62,8 @@ TEST_F(VaultRegistryTest, HashesEntriesAsTheyCompare) {
         {base, true},
         {{Uuid::random(), base.name, base.path, base.bookmark}, false},
         {{base.id, "Home", base.path, base.bookmark}, false},
-        {{base.id, base.name, "/home", base.bookmark}, false},
-        {{base.id, base.name, base.path, QByteArray("/home")}, false},
+        {{base.id, base.name, "/srv/other", base.bookmark}, false},
+        {{base.id, base.name, base.path, QByteArray("/srv/other")}, false},
         {{base.id, base.name, base.path, std::nullopt}, false},
     };
     for (const auto& [other, equal] : cases) {
