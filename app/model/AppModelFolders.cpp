@@ -26,9 +26,9 @@ void AppModel::newFolder(const QString& name, const std::optional<Uuid>& parent)
     if (!vault_)
         return;
     const Update update(*this);
-    const Date now = platform_.scheduler().now();
-    const FolderMeta folder{Uuid::random(), isBlank(name) ? "New Folder" : trimmed(name).toStdString(), parent, now,
-                            now};
+    const Date created = platform_.scheduler().now();
+    const FolderMeta folder{Uuid::random(), isBlank(name) ? "New Folder" : trimmed(name).toStdString(), parent, created,
+                            platform_.scheduler().now()};
     if (!attempt("Couldn't create the folder: ", [&] { vault_->saveFolder(folder); }))
         return;
     folders_.push_back(folder);

@@ -67,8 +67,8 @@ void AppModel::keepConflictCopy(const NoteMeta& edited) {
     const std::string body = editorText_.toStdString();
     const std::string host = platform_.workspace().hostName().value_or("this Mac").toStdString();
     const std::string title = NoteMeta::titleFrom(body) + " (conflict, " + host + ")";
-    const Date now = platform_.scheduler().now();
-    const NoteMeta copy{Uuid::random(), title, edited.pinned, now, now, edited.folder};
+    const Date created = platform_.scheduler().now();
+    const NoteMeta copy{Uuid::random(), title, edited.pinned, created, platform_.scheduler().now(), edited.folder};
     const NoteRevision revision = vault_->writeNote(copy.id, body);
     vault_->saveMeta(copy);
 

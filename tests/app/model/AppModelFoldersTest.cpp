@@ -5,6 +5,7 @@
 namespace wrenly {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
@@ -21,6 +22,14 @@ TEST_F(AppModelFoldersTest, NamesAreTrimmedAndNeverBlank) {
     model.renameFolder(inner, " Inner ");
     EXPECT_EQ(model.tree().path(inner), "Outer / Inner");
     EXPECT_EQ(disk->readFolder(inner).name, "Inner");
+}
+
+TEST_F(AppModelFoldersTest, ANewFolderReadsTheClockForEachOfItsDates) {
+    platform.scheduler().tickOnEachRead(1ms);
+    model.newFolder("Dated", std::nullopt);
+    const FolderMeta& folder = model.folders().back();
+    EXPECT_EQ(folder.name, "Dated");
+    EXPECT_LT(folder.created, folder.modified);
 }
 
 TEST_F(AppModelFoldersTest, ARenameKeepsAMoveMadeElsewhere) {

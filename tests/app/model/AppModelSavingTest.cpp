@@ -46,10 +46,12 @@ TEST_F(AppModelSavingTest, KeepsBothVersionsOfAConflict) {
     type(" mine");
     writeElsewhere("Theirs", note);
     const QSignalSpy textChanges(&model, &AppModel::editorTextDidChange);
+    platform.scheduler().tickOnEachRead(1ms);
 
     EXPECT_TRUE(model.save());
 
     const NoteMeta copy = disk->readMeta(model.selectedID().value());
+    EXPECT_LT(model.selectedNote()->created, model.selectedNote()->modified);
     EXPECT_EQ(disk->readNote(note).body, "Theirs");
     EXPECT_EQ(disk->readNote(copy.id).body, "One mine");
     EXPECT_TRUE(copy.pinned);
