@@ -4,6 +4,7 @@
 #include "core/support/Hashing.h"
 #include "core/support/Uuid.h"
 
+#include <QHashFunctions>
 #include <QString>
 
 namespace wrenly {
