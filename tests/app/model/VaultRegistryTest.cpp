@@ -33,9 +33,9 @@ TEST_F(VaultRegistryTest, SurvivesARestart) {
 
 TEST_F(VaultRegistryTest, ReadsTheStoredFormAndPrefersABookmarkThatResolves) {
     const QByteArray bookmark = *platform.workspace().makeBookmark(home / "Moved");
-    stored["vaults"] = R"([{"path":"/old","extra":1,"id":"0A1B2C3D-0000-4000-8000-000000000001","name":"Work",)"
-                       R"("bookmark":")" +
-                       bookmark.toBase64() + R"("}])";
+    // A new id each time, because where a bookmark led is kept for the whole process.
+    stored["vaults"] = R"([{"path":"/old","extra":1,"id":")" + QByteArray::fromStdString(Uuid::random().upper()) +
+                       R"(","name":"Work","bookmark":")" + bookmark.toBase64() + R"("}])";
     stored["lastVaultID"] = "0A1B2C3D-0000-4000-8000-000000000002";
     const VaultRegistry registry(platform);
 
