@@ -7,6 +7,7 @@
 #include "app/widgets/Layouts.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QToolTip>
 #include <QVariantAnimation>
 
@@ -71,11 +72,17 @@ QWidget* RootView::makeScreen(Screen screen) {
 }
 
 void RootView::showWantedScreen() {
-    const Screen wanted = wantedScreen();
-    if (screen_ && wanted == shown_)
+    // Making and showing a screen can have the model send signals that it held back, which come back here. Only the
+    // outermost call places screens, and it looks again at what is wanted once each is in place.
+    if (isPlacingScreen_)
         return;
-    const bool lockDidChange = screen_ && (wanted == Screen::notes || shown_ == Screen::notes);
+    const QScopedValueRollback placing(isPlacingScreen_, true);
+    while (!screen_ || wantedScreen() != shown_)
+        placeScreen(wantedScreen());
+}
 
+void RootView::placeScreen(Screen wanted) {
+    const bool lockDidChange = screen_ && (wanted == Screen::notes || shown_ == Screen::notes);
     discardScreen();
     shown_ = wanted;
     screen_ = makeScreen(wanted);

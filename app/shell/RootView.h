@@ -24,12 +24,14 @@ private:
     Screen wantedScreen() const;
     QWidget* makeScreen(Screen screen);
     void showWantedScreen();
+    void placeScreen(Screen screen);
     void discardScreen();
 
     AppModel& model_;
     GlobalHotKeys& hotKeys_;
     Screen shown_ = Screen::unlock;
     QWidget* screen_ = nullptr;
+    bool isPlacingScreen_ = false;
 };
 
 } // namespace wrenly

@@ -1,4 +1,5 @@
 #include "app/notes/NotesView.h"
+#include "app/shell/RootView.h"
 #include "app/shell/locked/CreateVaultView.h"
 #include "app/shell/locked/UnlockView.h"
 #include "app/widgets/Alert.h"
@@ -12,6 +13,23 @@ namespace wrenly {
 namespace {
 
 using RootViewTest = ShellFixture;
+
+/// Runs `call` each time that a widget is given `parent`, before that widget is fully made.
+class CallOnChildAdded : public QObject {
+public:
+    CallOnChildAdded(QObject& parent, std::function<void()> call) : call_(std::move(call)) {
+        parent.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded)
+            call_();
+        return false;
+    }
+
+private:
+    std::function<void()> call_;
+};
 
 TEST_F(RootViewTest, TheScreenFollowsTheModelAndStartsAfresh) {
     field(window, "Master password").setText("half typed");
@@ -46,6 +64,24 @@ TEST_F(RootViewTest, ALockTakesTheNotesAndTheirDialogsAwayAtOnce) {
     runPendingEvents();
     EXPECT_FALSE(window.findChild<NotesView*>());
     EXPECT_EQ(window.focusWidget(), &field(window, "Master password"));
+}
+
+TEST_F(RootViewTest, WhatTheModelSendsWhileAScreenIsMadeLeavesThatOneScreen) {
+    // While the notes are being made, one of their controls calls the model, which sends what the unlock held back.
+    bool called = false;
+    CallOnChildAdded callModel(*window.findChild<RootView*>(), [&] {
+        if (model.vault() && !std::exchange(called, true))
+            model.setSearchText("x");
+    });
+    unlock();
+    runPendingEvents();
+    ASSERT_TRUE(called);
+    EXPECT_EQ(window.findChildren<NotesView*>().size(), 1);
+
+    model.lock();
+    runPendingEvents();
+    EXPECT_FALSE(window.findChild<NotesView*>());
+    EXPECT_TRUE(shown<UnlockView>(window));
 }
 
 TEST_F(RootViewTest, TheSmallestWindowScrollsTheCreateScreenInsteadOfSqueezingIt) {
