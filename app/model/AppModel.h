@@ -34,7 +34,8 @@ struct QuickCapture {
 /// state of their own beyond what is on screen.
 ///
 /// For the main thread only. Operations do not throw: a failure becomes `errorMessage()`, unless the operation takes a
-/// completion to report it to. Each property has a signal, which comes once the whole model is consistent again.
+/// completion to report it to. Each property has a signal, which comes once the whole model is consistent again. A
+/// setter given the value that the model holds already does nothing and sends nothing.
 class AppModel : public QObject {
     Q_OBJECT
 

@@ -87,6 +87,8 @@ void AppModel::setSearchText(const QString& text) {
 }
 
 void AppModel::setSearchContents(bool search) {
+    if (search == searchContents_)
+        return;
     const Update update(*this);
     assign(searchContents_, search, &AppModel::searchContentsDidChange);
     updateContentMatches();

@@ -98,7 +98,8 @@ void AppModel::removeVault(const Uuid& id) {
 
 void AppModel::renameVault(const Uuid& id, const QString& name) {
     const QString newName = trimmed(name);
-    if (newName.isEmpty())
+    const auto entry = registry_.entry(id);
+    if (newName.isEmpty() || !entry || entry->name == newName)
         return;
     registry_.rename(id, newName);
     announce(&AppModel::registryDidChange);

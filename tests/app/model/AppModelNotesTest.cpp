@@ -2,6 +2,9 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/ModelFixture.h"
 
+#include <QMetaMethod>
+#include <QSignalSpy>
+
 namespace wrenly {
 namespace {
 
@@ -155,6 +158,34 @@ TEST_F(AppModelNotesTest, SearchesTitlesAndOnRequestContents) {
     EXPECT_EQ(error(), "");
     model.setSearchContents(false);
     EXPECT_THAT(model.contentMatches(), IsEmpty());
+}
+
+TEST_F(AppModelNotesTest, ASetterGivenWhatTheModelHoldsSendsNothingAndDoesNothing) {
+    const Uuid tart = makeNote("Tart");
+    makeNote("Apple");
+    model.setSearchText("pie");
+    model.setSearchContents(true);
+    // Another machine puts the word into a listed note, which only a new search would find.
+    writeElsewhere("Tart\nwith pie", tart);
+    const QString name = model.registry().entry(entryID)->name;
+    const std::pair<const char*, std::function<void()>> setters[] = {
+        {"search contents", [&] { model.setSearchContents(true); }},
+        {"search text", [&] { model.setSearchText("pie"); }},
+        {"vault name", [&] { model.renameVault(entryID, name + " "); }},
+    };
+    for (const auto& [what, set] : setters) {
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        const QMetaObject& meta = AppModel::staticMetaObject;
+        for (int index = meta.methodOffset(); index < meta.methodCount(); ++index)
+            if (meta.method(index).methodType() == QMetaMethod::Signal)
+                spies.push_back(std::make_unique<QSignalSpy>(&model, meta.method(index)));
+
+        set();
+
+        for (const auto& spy : spies)
+            EXPECT_THAT(*spy, IsEmpty()) << what << " sent " << spy->signal().toStdString();
+        EXPECT_THAT(model.contentMatches(), IsEmpty()) << what;
+    }
 }
 
 } // namespace
