@@ -37,7 +37,8 @@ QLineEdit* makeSearchField(AppModel& model) {
     auto* field = new ThinFocusField("Search");
     field->setSearchStyle();
     field->setText(model.searchText());
-    QObject::connect(field, &QLineEdit::textChanged, &model, &AppModel::setSearchText);
+    // Only what the user types: the field also shows the model's text, which must not go back to the model.
+    QObject::connect(field, &QLineEdit::textEdited, &model, &AppModel::setSearchText);
     QObject::connect(&model, &AppModel::searchTextDidChange, field, [field, &model] {
         if (field->text() != model.searchText())
             field->setText(model.searchText());

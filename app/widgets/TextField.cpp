@@ -60,7 +60,11 @@ void ThinFocusField::setSearchStyle() {
     clearButton->hide();
     connect(this, &QLineEdit::textChanged, clearButton,
             [clearButton](const QString& text) { clearButton->setVisible(!text.isEmpty()); });
-    connect(clearButton, &QAbstractButton::clicked, this, &QLineEdit::clear);
+    // Like the clear button of Qt's own, this is an edit by the user.
+    connect(clearButton, &QAbstractButton::clicked, this, [this] {
+        clear();
+        emit textEdited(text());
+    });
 
     auto* row = horizontalStack(0, this);
     row->setContentsMargins(9, 0, 4, 0);

@@ -22,7 +22,8 @@ Sidebar::Sidebar(AppModel& model, GlobalHotKeys& hotKeys, NotesDialogs& dialogs,
       newFolder_(new SymbolButton("plus", {})) {
     searchContents_->setFont(textFont(TextStyle::caption));
     searchContents_->setFocusPolicy(Qt::TabFocus);
-    connect(searchContents_, &QCheckBox::toggled, &model, &AppModel::setSearchContents);
+    // Only a click: `refresh` shows the model's choice, which must not go back to the model.
+    connect(searchContents_, &QCheckBox::clicked, &model, &AppModel::setSearchContents);
     QBoxLayout* options = horizontalStack(0, searchOptions_);
     options->setContentsMargins(16, 2, 10, 8);
     options->addWidget(searchContents_, 0, Qt::AlignLeft);

@@ -110,7 +110,7 @@ TEST_F(FilledSidebarTest, SearchListsMatchesWithTheirFolders) {
     QTest::keyClicks(&child<QLineEdit>(), "z");
     EXPECT_THAT(labels(), Contains("No Results for “applez”"));
 
-    child<QLineEdit>().clear();
+    button("Clear").click();
     EXPECT_THAT(outline(), Contains("Pinned"));
     EXPECT_FALSE(findButton("Search note contents"));
 }
