@@ -1,5 +1,7 @@
 #include "tests/desktop/DesktopFixture.h"
 
+#include <algorithm>
+
 namespace wrenly {
 namespace {
 
@@ -49,6 +51,43 @@ TEST_F(NotesPrivacy, OnlyAnotherProgramBringsTheBlur) {
     desktop.type("Work");
     waitFor("the typed name", [this] { return focusedText() == "Work"; });
     EXPECT_TRUE(eventually([&] { return !isBlurred(); }));
+}
+
+TEST_F(NotesPrivacy, AnUnlockAfterAContentSearchMakesOneNotesWindowAndALockLeavesNoneOfIt) {
+    const auto count = [this](const std::string& name) {
+        return std::ranges::count(screen.elements(), name, &Element::name);
+    };
+    vault = program.addVault();
+    addNote(*vault, "Plums");
+    startUnlocked();
+    for (int round = 0; round < 2; ++round) {
+        click("Search", "text");
+        desktop.type("x");
+        screen.waitFor("No Results for “x”");
+        // The option outlasts a lock.
+        if (!screen.waitFor("Search note contents").isChecked)
+            click("Search note contents");
+        waitFor("the option to be on", [this] { return screen.waitFor("Search note contents").isChecked; });
+        click("Search", "text");
+        desktop.press("ctrl+a BackSpace");
+        waitFor("the search to end", [this] { return !shows("Search note contents"); });
+        desktop.press("ctrl+l");
+        waitUntilLocked();
+        unlock();
+    }
+
+    desktop.press("ctrl+shift+n");
+    waitFor("the prompt to get the keyboard", [this] { return focusedText() == "" && shows("Create"); });
+    EXPECT_EQ(count("Create"), 1);
+    EXPECT_EQ(count("Lock (⌘L)"), 1);
+    desktop.press("Escape");
+    waitFor("the prompt to go", [this] { return !shows("Create"); });
+
+    desktop.press("ctrl+l");
+    waitUntilLocked();
+    for (const char* part : {"Lock (⌘L)", "Search", "Notes and folders", "New note (⌘N)", "Folder"})
+        EXPECT_FALSE(shows(part)) << part;
+    unlock();
 }
 
 } // namespace
