@@ -80,12 +80,11 @@ TEST_F(NotesPrivacy, AnUnlockAfterAContentSearchMakesOneNotesWindowAndALockLeave
     waitFor("the prompt to get the keyboard", [this] { return focusedText() == "" && shows("Create"); });
     EXPECT_EQ(count("Create"), 1);
     EXPECT_EQ(count("Lock (⌘L)"), 1);
-    desktop.press("Escape");
-    waitFor("the prompt to go", [this] { return !shows("Create"); });
 
+    // The lock takes the prompt away too.
     desktop.press("ctrl+l");
     waitUntilLocked();
-    for (const char* part : {"Lock (⌘L)", "Search", "Notes and folders", "New note (⌘N)", "Folder"})
+    for (const char* part : {"Lock (⌘L)", "Search", "Notes and folders", "New note (⌘N)", "Folder", "Create"})
         EXPECT_FALSE(shows(part)) << part;
     unlock();
 }
