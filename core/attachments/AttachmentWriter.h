@@ -19,6 +19,7 @@ public:
     /// Makes the hidden file durable. Throws `corrupted` while a chunk is missing.
     void finish();
     void commit() { file_.commit(); }
+    bool commitUnlessTaken() { return file_.commitUnlessTaken(); }
 
 private:
     const AttachmentMeta meta_;

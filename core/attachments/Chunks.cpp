@@ -1,8 +1,10 @@
 #include "core/attachments/Chunks.h"
 
+#include "core/support/Crypto.h"
 #include "core/support/Secret.h"
 
 #include <algorithm>
+#include <array>
 
 namespace wrenly {
 
@@ -37,7 +39,9 @@ void readInChunks(File& file, std::int64_t size, std::int64_t chunkSize, const C
 }
 
 Path temporaryPathFor(const Path& destination) {
-    return destination.parent_path() / ('.' + destination.filename().string() + ".tmp");
+    std::array<std::uint8_t, 8> random{};
+    crypto::fillRandom(random);
+    return destination.parent_path() / ('.' + destination.filename().string() + '.' + toHex(random) + ".tmp");
 }
 
 } // namespace wrenly

@@ -23,7 +23,8 @@ void splitIntoChunks(ByteView bytes, std::int64_t chunkSize, const ChunkSink& si
 /// Reads the next `size` bytes of `file`. If it ends sooner, `sink` gets too few chunks, but never a short one.
 void readInChunks(File& file, std::int64_t size, std::int64_t chunkSize, const ChunkSink& sink);
 
-/// The hidden name that a chunked file has while it is being written.
+/// A hidden name for a chunked file while it is being written: a dot, its own name, a random part and ".tmp". Each
+/// writer has one of its own, so that two that store one id at once never take each other's file.
 Path temporaryPathFor(const Path& destination);
 
 } // namespace wrenly

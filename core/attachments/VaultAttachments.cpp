@@ -23,6 +23,28 @@ bool belongTogether(const AttachmentMeta& meta, const Path& file) {
     }
 }
 
+/// None when the id has no record, or only a damaged one, with which no file opens.
+std::optional<AttachmentMeta> readableRecord(const Vault& vault, const Uuid& id) {
+    try {
+        return vault.attachmentMeta(id);
+    } catch (const FileError& error) {
+        if (!error.isMissing())
+            throw; // It may hold the key of a file that another session is writing.
+    } catch (const std::runtime_error&) {
+    }
+    return std::nullopt;
+}
+
+Bytes sealed(const AttachmentMeta& meta, ByteView key) {
+    json::Writer fields;
+    fields.uuid("id", meta.id).text("name", meta.name).text("type", meta.type);
+    fields.integer("size", meta.size).date("created", meta.created).bytes("key", meta.key);
+    std::string plain = fields.pretty();
+    Bytes record = sealRecord(asBytes(plain), key, items::attachmentMeta.associatedData(meta.id));
+    wipe(plain.data(), plain.size());
+    return record;
+}
+
 /// An imported attachment has its item's id and date, so it can be old on arrival and have come in after the notes
 /// were searched. The item is looked for first, because it goes only once the note is there.
 bool isHeldByImport(const Vault& vault, const Uuid& id) {
@@ -93,14 +115,50 @@ void Vault::replaceAttachment(const AttachmentMeta& meta, AttachmentWriter& writ
     }
 }
 
+AttachmentMeta Vault::writeAttachmentOnce(AttachmentMeta meta, const std::function<void(AttachmentWriter&)>& fill) {
+    createSubfolder(attachmentFile.subfolder);
+    const Path file = itemURL(attachmentFile, meta.id);
+    // A session that stopped short, or is still at work, has left its record. A file in its key completes that.
+    const std::optional<AttachmentMeta> begun = readableRecord(*this, meta.id);
+    meta.key = begun ? begun->key : crypto::randomKey();
+    AttachmentWriter writer(meta, file);
+    fill(writer);
+    writer.finish();
+
+    // The record comes first, so that no file is in place whose key is not on disk. When another session has made
+    // one meanwhile, the new file opens with nothing and is dropped.
+    const bool isOurs = begun || claimAttachment(meta);
+    // A file in place that opens with nothing was left by a crash or by an older copy of the program. Any that
+    // another session puts in its place meanwhile opens with this record as well.
+    if (isOurs && !writer.commitUnlessTaken() && !belongTogether(meta, file))
+        writer.commit();
+    if (std::optional<AttachmentMeta> sound = soundAttachment(meta.id))
+        return *std::move(sound);
+    throw VaultError(VaultError::corrupted);
+}
+
+bool Vault::claimAttachment(const AttachmentMeta& meta) {
+    PendingFile record(itemURL(items::attachmentMeta, meta.id));
+    record.write(sealed(meta, key_));
+    if (record.commitUnlessTaken())
+        return true;
+    if (readableRecord(*this, meta.id))
+        return false;
+    record.commit();
+    return true;
+}
+
+std::optional<AttachmentMeta> Vault::soundAttachment(const Uuid& id) const {
+    try {
+        AttachmentMeta meta = attachmentMeta(id);
+        return belongTogether(meta, itemURL(attachmentFile, id)) ? std::optional(std::move(meta)) : std::nullopt;
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
 void Vault::saveAttachmentMeta(const AttachmentMeta& meta) {
-    json::Writer fields;
-    fields.uuid("id", meta.id).text("name", meta.name).text("type", meta.type);
-    fields.integer("size", meta.size).date("created", meta.created).bytes("key", meta.key);
-    std::string plain = fields.pretty();
-    const Bytes record = sealRecord(asBytes(plain), key_, items::attachmentMeta.associatedData(meta.id));
-    wipe(plain.data(), plain.size());
-    writeAtomically(itemURL(items::attachmentMeta, meta.id), record);
+    writeAtomically(itemURL(items::attachmentMeta, meta.id), sealed(meta, key_));
 }
 
 AttachmentMeta Vault::attachmentMeta(const Uuid& id) const {

@@ -1,6 +1,7 @@
 #include "core/attachments/AttachmentFormat.h"
 #include "core/attachments/AttachmentReader.h"
 #include "core/attachments/AttachmentWriter.h"
+#include "core/attachments/Chunks.h"
 #include "core/attachments/InboxCrypto.h"
 #include "core/attachments/InboxImport.h"
 #include "core/attachments/PhotoMetadata.h"
@@ -35,15 +36,6 @@ std::string keyLabel(const std::string& hexID) {
 
 bool liesIn(const Path& file, const Path& folder) {
     return file.lexically_normal() == (folder / file.filename()).lexically_normal();
-}
-
-/// What an import that did not get as far as the note has left. A record without its file does not count.
-std::optional<AttachmentMeta> storedAttachment(const Vault& vault, const Uuid& id) {
-    try {
-        return vault.openAttachment(id)->meta();
-    } catch (const std::runtime_error&) {
-        return std::nullopt;
-    }
 }
 
 Bytes readStripped(InboxCrypto::Reader& item) {
@@ -155,16 +147,24 @@ std::string Vault::importBody(InboxCrypto::Reader& item) {
 
 AttachmentMeta Vault::importAttachment(InboxCrypto::Reader& item) {
     const InboxCrypto::Header& about = item.header();
-    if (const std::optional<AttachmentMeta> stored = storedAttachment(*this, about.id)) {
-        saveAttachmentMeta(*stored); // The earlier import may have failed just before the record was durable.
-        return *stored;
+    // An earlier import, or one that is still at work elsewhere, may have stored it.
+    if (std::optional<AttachmentMeta> stored = soundAttachment(about.id)) {
+        OpenFolder(url_ / items::attachmentMeta.subfolder)
+            .sync(); // That import may not have got as far as making it durable.
+        return *std::move(stored);
     }
     if (header().stripMetadata.value_or(false) && PhotoMetadata::canStrip(about.type) &&
-        about.size <= PhotoMetadata::maxSize)
-        return addAttachment(readStripped(item), about.name, about.type, about.id, about.created);
+        about.size <= PhotoMetadata::maxSize) {
+        const Bytes image = readStripped(item);
+        return writeAttachmentOnce({about.id, about.name, about.type, std::ssize(image), about.created},
+                                   [&](AttachmentWriter& writer) {
+                                       splitIntoChunks(image, AttachmentFormat::defaultChunkSize,
+                                                       [&](ByteView chunk) { writer.append(chunk); });
+                                   });
+    }
 
     static_assert(InboxCrypto::chunkSize == AttachmentFormat::defaultChunkSize, "chunks are passed on as they are");
-    return writeAttachment(
+    return writeAttachmentOnce(
         {about.id, about.name, about.type, about.size, about.created},
         [&](AttachmentWriter& writer) { item.readChunks([&](ByteView chunk) { writer.append(chunk); }); });
 }

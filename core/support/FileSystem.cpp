@@ -63,6 +63,25 @@ int FileSystem::rename(const char* source, const char* target) {
     return ::rename(source, target);
 }
 
+int FileSystem::renameNoReplace(const char* source, const char* target) {
+    if (::renameat2(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // Network file systems often cannot do that, but a second name cannot replace anything either.
+    if (::link(source, target) == 0)
+        return ::unlink(source);
+    if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS)
+        return -1;
+    // Without hard links, there is only a look first, which another writer can slip past.
+    struct stat status {};
+    if (::lstat(target, &status) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(source, target);
+}
+
 int FileSystem::link(int file, const char* path) {
     return ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(file)).c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW);
 }

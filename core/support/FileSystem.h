@@ -30,6 +30,9 @@ public:
     virtual int stat(int folder, const char* path, struct stat& status);
     virtual int rename(const char* source, const char* target);
 
+    /// Like `rename`, but fails with EEXIST while anything is at `target`, where the file system can tell.
+    virtual int renameNoReplace(const char* source, const char* target);
+
     /// Gives an open file the name `path`.
     virtual int link(int file, const char* path);
     virtual int unlink(const char* path);

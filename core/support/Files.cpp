@@ -231,13 +231,27 @@ void PendingFile::finish() {
 }
 
 void PendingFile::commit() {
+    moveIntoPlace(false);
+}
+
+bool PendingFile::commitUnlessTaken() {
+    return moveIntoPlace(true);
+}
+
+bool PendingFile::moveIntoPlace(bool unlessTaken) {
     finish();
     // Opened first, so that as little as possible can fail once the file has been replaced.
     OpenFolder folder(parentOf(destination_));
-    if (disk().rename(temporary_.c_str(), destination_.c_str()) != 0)
+    const char* const from = temporary_.c_str();
+    if ((unlessTaken ? disk().renameNoReplace(from, destination_.c_str())
+                     : disk().rename(from, destination_.c_str())) != 0) {
+        if (unlessTaken && errno == EEXIST)
+            return false;
         fail("write", destination_);
+    }
     settled_ = true;
     folder.sync();
+    return true;
 }
 
 void PendingFile::abandon() noexcept {

@@ -109,9 +109,15 @@ public:
     /// fails, the new file is in place but may not outlast a power cut.
     void commit();
 
+    /// Commits unless something is at the destination already. Then it leaves that alone and returns false, and this
+    /// file stays pending.
+    bool commitUnlessTaken();
+
     void abandon() noexcept;
 
 private:
+    bool moveIntoPlace(bool unlessTaken);
+
     Path destination_;
     Path temporary_;
     std::optional<File> file_;

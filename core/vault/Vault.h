@@ -169,6 +169,17 @@ private:
     AttachmentMeta writeAttachment(AttachmentMeta meta, const std::function<void(AttachmentWriter&)>& fill);
     void replaceAttachment(const AttachmentMeta& meta, AttachmentWriter& writer);
 
+    /// Stores the chunks that `fill` appends under an id that another session may be storing at the same time, as two
+    /// imports of one item may. The first to finish makes the record, and every file put in place opens with its key.
+    /// Returns the record once the file on disk opens with it, whoever wrote that, and throws while it does not.
+    AttachmentMeta writeAttachmentOnce(AttachmentMeta meta, const std::function<void(AttachmentWriter&)>& fill);
+
+    /// Makes `meta` the record of its id, unless another session has made a readable one first.
+    bool claimAttachment(const AttachmentMeta& meta);
+
+    /// The record of an attachment whose file opens with the record's key. None if either is missing.
+    std::optional<AttachmentMeta> soundAttachment(const Uuid& id) const;
+
     std::string importBody(InboxCrypto::Reader& item);
     AttachmentMeta importAttachment(InboxCrypto::Reader& item);
     NoteMeta importNote(InboxCrypto::Reader& item);

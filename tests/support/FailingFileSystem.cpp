@@ -91,6 +91,10 @@ int FailingFileSystem::rename(const char* source, const char* target) {
     return fails(renaming, target) ? -1 : FileSystem::rename(source, target);
 }
 
+int FailingFileSystem::renameNoReplace(const char* source, const char* target) {
+    return fails(renaming, target) ? -1 : FileSystem::renameNoReplace(source, target);
+}
+
 int FailingFileSystem::link(int file, const char* path) {
     return fails(creating, path) ? -1 : FileSystem::link(file, path);
 }

@@ -46,6 +46,7 @@ public:
     int fstat(int file, struct stat& status) override;
     int stat(int folder, const char* path, struct stat& status) override;
     int rename(const char* source, const char* target) override;
+    int renameNoReplace(const char* source, const char* target) override;
     int link(int file, const char* path) override;
     int unlink(const char* path) override;
     int mkdir(const char* path) override;

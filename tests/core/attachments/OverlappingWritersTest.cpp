@@ -1,0 +1,249 @@
+#include "core/attachments/AttachmentFormat.h"
+#include "core/attachments/AttachmentReader.h"
+#include "core/attachments/Chunks.h"
+#include "core/attachments/InboxCrypto.h"
+#include "core/attachments/InboxImport.h"
+#include "tests/support/FailingFileSystem.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <condition_variable>
+#include <thread>
+
+namespace wrenly {
+namespace {
+
+using namespace testing;
+
+thread_local std::optional<std::size_t> writerNumber;
+
+/// Where each writer that a `Stops` started waits for the test to let it go on.
+enum class Stop {
+    halfway,        ///< At its third write to a hidden file: a chunk or so into an attachment or an item.
+    betweenCommits, ///< Once it has renamed its first file into the attachments, before the second.
+};
+
+/// Two sessions, or two machines, can overlap like that on one folder.
+class Stops : public FailingFileSystem {
+public:
+    explicit Stops(Stop at) : at_(at) {}
+
+    ~Stops() override {
+        for (std::size_t number = 0; number < threads_.size(); ++number) {
+            if (threads_[number].joinable())
+                finish(number);
+        }
+    }
+
+    /// Runs `work` on a thread of its own, and returns once that has stopped or ended.
+    void start(std::function<void()> work) {
+        std::unique_lock lock(lock_);
+        const std::size_t number = states_.size();
+        states_.push_back(running);
+        threads_.emplace_back([this, number, work = std::move(work)] {
+            writerNumber = number;
+            work();
+            const std::scoped_lock ending(lock_);
+            states_[number] = ended;
+            changed_.notify_all();
+        });
+        changed_.wait(lock, [&] { return states_[number] != running; });
+    }
+
+    /// Lets the writer that was started as `number` go on, and returns once it has ended.
+    void finish(std::size_t number) {
+        {
+            const std::scoped_lock lock(lock_);
+            if (states_[number] == stopped)
+                states_[number] = resumed;
+            changed_.notify_all();
+        }
+        threads_[number].join();
+    }
+
+    ssize_t write(int file, const void* bytes, std::size_t size) override {
+        if (writerNumber && at_ == Stop::halfway) {
+            const Path path = std::filesystem::read_symlink(handleOf(file));
+            std::unique_lock lock(lock_);
+            if (path.filename().string().starts_with('.') && ++writes_[{*writerNumber, path}] == 3)
+                stop(lock);
+        }
+        return FailingFileSystem::write(file, bytes, size);
+    }
+
+    int rename(const char* source, const char* target) override {
+        const int result = FailingFileSystem::rename(source, target);
+        afterRenaming(result, target);
+        return result;
+    }
+
+    int renameNoReplace(const char* source, const char* target) override {
+        const int result = FailingFileSystem::renameNoReplace(source, target);
+        afterRenaming(result, target);
+        return result;
+    }
+
+private:
+    enum State { running, stopped, resumed, ended };
+
+    /// Only the first stop of each writer counts.
+    void stop(std::unique_lock<std::mutex>& lock) {
+        const std::size_t number = *writerNumber;
+        if (states_[number] != running)
+            return;
+        states_[number] = stopped;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return states_[number] == resumed; });
+    }
+
+    void afterRenaming(int result, const Path& target) {
+        if (writerNumber && at_ == Stop::betweenCommits && result == 0 &&
+            target.parent_path().filename() == "attachments") {
+            std::unique_lock lock(lock_);
+            stop(lock);
+        }
+    }
+
+    const Stop at_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<State> states_;
+    std::vector<std::thread> threads_;
+    std::map<std::pair<std::size_t, Path>, int> writes_; ///< By writer and file.
+};
+
+/// Something that two writers may do at once with one id.
+struct Overlap {
+    std::string name;
+    Stop stop = Stop::halfway;
+
+    /// In a session of its own. True once the writer counts its work as done.
+    std::function<bool(Vault&)> write;
+
+    /// What readers now find. None if that does not open.
+    std::function<std::optional<Bytes>(Vault&)> stored;
+
+    std::function<void(Vault&)> prepare = [](Vault&) {};
+};
+
+std::ostream& operator<<(std::ostream& stream, const Overlap& overlap) {
+    return stream << overlap.name;
+}
+
+template <typename Work>
+auto unlessItThrows(Work work) -> std::optional<decltype(work())> {
+    try {
+        return work();
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+const Bytes contents = patternBytes(5 * AttachmentFormat::defaultChunkSize);
+const Uuid id = sampleID(50);
+
+Path itemOf(const Vault& vault) {
+    return vault.inboxURL() / InboxCrypto::fileName(id);
+}
+
+std::optional<Bytes> storedAttachment(const Vault& vault) {
+    return unlessItThrows([&] { return vault.openAttachment(id)->readAll(); });
+}
+
+std::optional<Bytes> linkedAttachment(const Vault& vault) {
+    const auto body = unlessItThrows([&] { return vault.readNote(id).body; });
+    return body && AttachmentFormat::references(*body).contains(id) ? storedAttachment(vault) : std::nullopt;
+}
+
+void share(Vault& vault) {
+    const InboxCrypto::Header header(id, InboxCrypto::Header::fileKind, "scan.bin", "a/b", std::ssize(contents),
+                                     sampleDate, std::nullopt);
+    InboxCrypto::Writer writer(vault.ensureInboxKey(), header, vault.inboxURL());
+    splitIntoChunks(contents, InboxCrypto::chunkSize, [&](ByteView chunk) { writer.append(chunk); });
+    writer.finish();
+}
+
+bool import(Vault& vault) {
+    return vault.importInbox().skipped == 0 && !std::filesystem::exists(itemOf(vault));
+}
+
+const Overlap overlaps[] = {
+    {.name = "ImportingHalfway", .write = import, .stored = linkedAttachment, .prepare = share},
+    {.name = "ImportingBetweenCommits",
+     .stop = Stop::betweenCommits,
+     .write = import,
+     .stored = linkedAttachment,
+     .prepare = share},
+    {.name = "AttachingHalfway",
+     .write =
+         [](Vault& vault) {
+             return unlessItThrows([&] { return vault.addAttachment(contents, "scan.bin", "a/b", id, sampleDate); })
+                 .has_value();
+         },
+     .stored = storedAttachment},
+    {.name = "SharingHalfway",
+     .write =
+         [](Vault& vault) {
+             return unlessItThrows([&] {
+                        share(vault);
+                        return true;
+                    })
+                 .has_value();
+         },
+     .stored =
+         [](Vault& vault) {
+             const auto secrets = vault.inboxSecrets();
+             return unlessItThrows([&] {
+                 InboxCrypto::Reader item(itemOf(vault), [&](const Bytes&) { return secrets.begin()->second; });
+                 Bytes read;
+                 item.readChunks([&](ByteView chunk) { append(read, chunk); });
+                 return read;
+             });
+         }},
+};
+
+struct OverlappingWritersTest : TestWithParam<std::tuple<Overlap, bool>> {
+    const Overlap& overlap() const { return std::get<0>(GetParam()); }
+    bool firstEndsFirst() const { return std::get<1>(GetParam()); }
+
+    std::vector<std::string> hiddenFiles() const {
+        std::vector<std::string> hidden;
+        for (const auto& [path, bytes] : filesUnder(vault->url())) {
+            if (Path(path).filename().string().starts_with('.'))
+                hidden.push_back(path);
+        }
+        return hidden;
+    }
+
+    TemporaryFolder folder;
+    std::shared_ptr<Vault> vault = createTestVault(folder / "vault");
+};
+
+TEST_P(OverlappingWritersTest, NeitherTakesTheOthersFileNorCountsAsDoneBeforeItsBytesAreWhole) {
+    overlap().prepare(*vault);
+    const std::array<std::shared_ptr<Vault>, 2> sessions{vault, Vault::unlock(vault->url(), vault->exportKey())};
+    std::array<bool, 2> done{};
+    {
+        Stops disk(overlap().stop);
+        for (std::size_t writer : {0, 1})
+            disk.start([&, writer] { done[writer] = overlap().write(*sessions[writer]); });
+        for (std::size_t writer : firstEndsFirst() ? std::array{0, 1} : std::array{1, 0}) {
+            disk.finish(writer);
+            EXPECT_TRUE(!done[writer] || overlap().stored(*vault) == contents) << "after writer " << writer << " ended";
+        }
+    }
+    EXPECT_TRUE(overlap().write(*vault)) << "a second attempt";
+    EXPECT_TRUE(overlap().stored(*vault) == contents);
+    EXPECT_THAT(hiddenFiles(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, OverlappingWritersTest, Combine(ValuesIn(overlaps), Bool()),
+                         [](const TestParamInfo<std::tuple<Overlap, bool>>& info) {
+                             return std::get<0>(info.param).name +
+                                    (std::get<1>(info.param) ? "TheFirstEndsFirst" : "TheSecondEndsFirst");
+                         });
+
+} // namespace
+} // namespace wrenly
