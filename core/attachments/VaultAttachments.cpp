@@ -31,6 +31,7 @@ std::optional<AttachmentMeta> readableRecord(const Vault& vault, const Uuid& id)
         if (!error.isMissing())
             throw; // It may hold the key of a file that another session is writing.
     } catch (const std::runtime_error&) {
+        // Damaged, or not this vault's.
     }
     return std::nullopt;
 }
@@ -144,7 +145,7 @@ bool Vault::claimAttachment(const AttachmentMeta& meta) {
         return true;
     if (readableRecord(*this, meta.id))
         return false;
-    record.commit();
+    record.commit(); // A damaged record holds no key worth keeping.
     return true;
 }
 

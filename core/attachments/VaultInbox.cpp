@@ -147,10 +147,9 @@ std::string Vault::importBody(InboxCrypto::Reader& item) {
 
 AttachmentMeta Vault::importAttachment(InboxCrypto::Reader& item) {
     const InboxCrypto::Header& about = item.header();
-    // An earlier import, or one that is still at work elsewhere, may have stored it.
+    // An earlier import, or one that is at work elsewhere, may have stored it, but not yet have made it durable.
     if (std::optional<AttachmentMeta> stored = soundAttachment(about.id)) {
-        OpenFolder(url_ / items::attachmentMeta.subfolder)
-            .sync(); // That import may not have got as far as making it durable.
+        OpenFolder(url_ / items::attachmentMeta.subfolder).sync();
         return *std::move(stored);
     }
     if (header().stripMetadata.value_or(false) && PhotoMetadata::canStrip(about.type) &&

@@ -30,7 +30,8 @@ public:
     virtual int stat(int folder, const char* path, struct stat& status);
     virtual int rename(const char* source, const char* target);
 
-    /// Like `rename`, but fails with EEXIST while anything is at `target`, where the file system can tell.
+    /// Like `rename`, but fails with EEXIST when something is at `target`. On a file system that can neither do that
+    /// nor make hard links, it looks first, and another writer can slip in between.
     virtual int renameNoReplace(const char* source, const char* target);
 
     /// Gives an open file the name `path`.

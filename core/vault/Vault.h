@@ -170,8 +170,9 @@ private:
     void replaceAttachment(const AttachmentMeta& meta, AttachmentWriter& writer);
 
     /// Stores the chunks that `fill` appends under an id that another session may be storing at the same time, as two
-    /// imports of one item may. The first to finish makes the record, and every file put in place opens with its key.
-    /// Returns the record once the file on disk opens with it, whoever wrote that, and throws while it does not.
+    /// imports of one item may. The record comes first, from the session that gets there first or from one that was
+    /// cut short, and only files in its key are put in place. Returns the record once the file on disk opens with it,
+    /// whoever wrote that, and throws while it does not.
     AttachmentMeta writeAttachmentOnce(AttachmentMeta meta, const std::function<void(AttachmentWriter&)>& fill);
 
     /// Makes `meta` the record of its id, unless another session has made a readable one first.
