@@ -115,10 +115,10 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
         }
         try {
             InboxCrypto::Reader item(file, secretOf);
-            if (storedText(*this, item.header().id))
-                OpenFolder(url_ / items::noteBody.subfolder).sync(); // The earlier import may not have got that far.
+            if (auto made = storedText(*this, item.header().id) ? std::nullopt : importNote(item))
+                result.notes.push_back(*std::move(made));
             else
-                result.notes.push_back(importNote(item));
+                OpenFolder(url_ / items::noteBody.subfolder).sync(); // The import that made it may not be that far.
             removeFile(file);
         } catch (const std::runtime_error&) {
             ++result.skipped;
@@ -127,8 +127,11 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
     return result;
 }
 
-NoteMeta Vault::importNote(InboxCrypto::Reader& item) {
+std::optional<NoteMeta> Vault::importNote(InboxCrypto::Reader& item) {
     const std::string body = importBody(item);
+    // Another import may have made the note meanwhile, and it may have been edited since.
+    if (storedText(*this, item.header().id))
+        return std::nullopt;
     ensureInboxFolder();
     NoteMeta meta{item.header().id, NoteMeta::titleFrom(body), false, item.header().created, currentDate(),
                   inboxFolderID};

@@ -183,7 +183,8 @@ private:
 
     std::string importBody(InboxCrypto::Reader& item);
     AttachmentMeta importAttachment(InboxCrypto::Reader& item);
-    NoteMeta importNote(InboxCrypto::Reader& item);
+    /// None if another session has made the note meanwhile.
+    std::optional<NoteMeta> importNote(InboxCrypto::Reader& item);
     void ensureInboxFolder();
 
     // The files of items: vault/VaultItems.cpp

@@ -204,7 +204,12 @@ const Overlap overlaps[] = {
          }},
 };
 
-struct OverlappingWritersTest : TestWithParam<std::tuple<Overlap, bool>> {
+struct OverlappingImportsTest : Test {
+    TemporaryFolder folder;
+    std::shared_ptr<Vault> vault = createTestVault(folder / "vault");
+};
+
+struct OverlappingWritersTest : OverlappingImportsTest, WithParamInterface<std::tuple<Overlap, bool>> {
     const Overlap& overlap() const { return std::get<0>(GetParam()); }
     bool firstEndsFirst() const { return std::get<1>(GetParam()); }
 
@@ -216,9 +221,6 @@ struct OverlappingWritersTest : TestWithParam<std::tuple<Overlap, bool>> {
         }
         return hidden;
     }
-
-    TemporaryFolder folder;
-    std::shared_ptr<Vault> vault = createTestVault(folder / "vault");
 };
 
 TEST_P(OverlappingWritersTest, NeitherTakesTheOthersFileNorCountsAsDoneBeforeItsBytesAreWhole) {
@@ -237,6 +239,18 @@ TEST_P(OverlappingWritersTest, NeitherTakesTheOthersFileNorCountsAsDoneBeforeIts
     EXPECT_TRUE(overlap().write(*vault)) << "a second attempt";
     EXPECT_TRUE(overlap().stored(*vault) == contents);
     EXPECT_THAT(hiddenFiles(), IsEmpty());
+}
+
+TEST_F(OverlappingImportsTest, TheOneThatEndsSecondLeavesTheNoteAsItFindsIt) {
+    share(*vault);
+    const std::shared_ptr<Vault> other = Vault::unlock(vault->url(), vault->exportKey());
+    Stops disk(Stop::halfway);
+    disk.start([&] { vault->importInbox(); });
+    disk.start([&] { other->importInbox(); });
+    disk.finish(0);
+    vault->writeNote(id, "edited");
+    disk.finish(1);
+    EXPECT_EQ(vault->readNote(id).body, "edited");
 }
 
 INSTANTIATE_TEST_SUITE_P(, OverlappingWritersTest, Combine(ValuesIn(overlaps), Bool()),
