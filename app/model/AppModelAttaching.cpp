@@ -27,7 +27,8 @@ std::optional<Bytes> withoutMetadata(const Path& file, const std::string& type) 
     if (!PhotoMetadata::canStrip(type) || sizeOf(file) > PhotoMetadata::maxSize)
         return std::nullopt;
     try {
-        return PhotoMetadata::strip(readFile(file), type);
+        const std::optional<Bytes> photo = readFile(file, static_cast<std::size_t>(PhotoMetadata::maxSize));
+        return photo ? PhotoMetadata::strip(*photo, type) : std::nullopt;
     } catch (const FileError&) {
         return std::nullopt;
     }

@@ -35,8 +35,15 @@ void Reader::readChunks(const ChunkSink& body) {
 }
 
 ByteView Reader::readSealed(std::size_t plainLength, std::uint64_t counter, std::string_view associatedData) {
-    sealed_.resize(plainLength + tagSize);
-    if (file_.read(sealed_) < sealed_.size())
+    // The header's length is the item's own word, so its buffer grows only with the bytes that arrive. A chunk is
+    // small, and its buffer is used again.
+    if (counter == 0) {
+        sealed_ = file_.readUpTo(plainLength + tagSize);
+    } else {
+        sealed_.resize(plainLength + tagSize);
+        sealed_.resize(file_.read(sealed_));
+    }
+    if (sealed_.size() < plainLength + tagSize)
         throw Failure(Failure::corrupted);
     plain_.resize(plainLength);
     if (!crypto::open(cipher, key_, chunkNonce(counter), asBytes(associatedData), sealed_, plain_))

@@ -104,7 +104,7 @@ AttachmentMeta Vault::writeAttachment(AttachmentMeta meta, const std::function<v
 void Vault::replaceAttachment(const AttachmentMeta& meta, AttachmentWriter& writer) {
     const Path record = itemURL(items::attachmentMeta, meta.id);
     PendingFile oldRecord(record);
-    oldRecord.write(readFile(record));
+    oldRecord.write(readRecordFile(items::attachmentMeta, meta.id));
     oldRecord.finish();
     try {
         saveAttachmentMeta(meta);

@@ -135,6 +135,22 @@ std::size_t File::read(MutableByteView buffer) {
     });
 }
 
+Bytes File::readUpTo(std::size_t limit) {
+    constexpr std::size_t firstPiece = 16 * 1024;
+    Bytes bytes;
+    while (bytes.size() < limit) {
+        // Each piece is as large as what has arrived, so the buffer at most doubles what the file has shown it holds.
+        const std::size_t done = bytes.size();
+        bytes.resize(done + std::min(std::max(firstPiece, done), limit - done));
+        const std::size_t count = read(MutableByteView(bytes).subspan(done));
+        if (done + count < bytes.size()) {
+            bytes.resize(done + count);
+            break;
+        }
+    }
+    return bytes;
+}
+
 std::size_t File::readAt(std::int64_t offset, MutableByteView buffer) const {
     return readFully(buffer.size(), shownPath_, [&](std::size_t done) {
         return disk().pread(descriptor_, buffer.data() + done, buffer.size() - done, offset + static_cast<off_t>(done));
@@ -260,11 +276,12 @@ void PendingFile::abandon() noexcept {
         disk().unlink(temporary_.c_str());
 }
 
-Bytes readFile(const Path& path) {
-    File file(path, readFlags, path);
+std::optional<Bytes> readFile(const Path& path, std::size_t limit) {
+    File file = File::openForReading(path);
     try {
-        Bytes bytes(static_cast<std::size_t>(file.size()));
-        bytes.resize(file.read(bytes));
+        Bytes bytes = file.readUpTo(limit + 1);
+        if (bytes.size() > limit)
+            return std::nullopt;
         return bytes;
     } catch (const std::bad_alloc&) {
         throw FileError("read", path, EFBIG);

@@ -43,6 +43,10 @@ public:
 
     /// Fills `buffer`, stopping short only at the end of the file. Returns the number of bytes read.
     std::size_t read(MutableByteView buffer);
+
+    /// Reads on until there are `limit` bytes or the file ends. Whatever size the file claims, the buffer grows only
+    /// with the bytes that arrive.
+    Bytes readUpTo(std::size_t limit);
     std::size_t readAt(std::int64_t offset, MutableByteView buffer) const;
 
     void write(ByteView bytes);
@@ -54,7 +58,6 @@ public:
 private:
     friend class OpenFolder;
     friend class PendingFile;
-    friend Bytes readFile(const Path& path);
 
     File(const Path& path, int flags, std::string shownPath);
 
@@ -125,7 +128,9 @@ private:
     bool settled_ = false;
 };
 
-Bytes readFile(const Path& path);
+/// The whole file, or none if it holds more than `limit` bytes. A sparse or lying file costs no more memory than
+/// `limit` + 1 bytes, since the file's own word on its size is not taken.
+std::optional<Bytes> readFile(const Path& path, std::size_t limit);
 
 /// Replaces `target` so that a reader, or a restart after a power cut, finds the old bytes or the new.
 void writeAtomically(const Path& target, ByteView bytes);

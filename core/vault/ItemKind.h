@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/support/Uuid.h"
+#include "core/vault/NoteMeta.h"
 #include "core/vault/SealedRecord.h"
 
 namespace wrenly {
@@ -10,6 +11,9 @@ struct ItemKind {
     std::string_view subfolder;
     std::string_view extension; ///< With its dot.
     std::string_view label;
+
+    /// The vault writes no record of this kind that is longer, so a longer file is damaged whatever it claims to be.
+    std::size_t maxSize = 0;
 
     std::string fileName(const Uuid& id) const;
 
@@ -21,10 +25,21 @@ struct ItemKind {
 };
 
 namespace items {
-inline constexpr ItemKind noteBody{"notes", ".wrn", labels::noteBody};
-inline constexpr ItemKind noteMeta{"notes", ".meta", labels::noteMeta};
-inline constexpr ItemKind folder{"folders", ".folder", labels::folder};
-inline constexpr ItemKind attachmentMeta{"attachments", ".attmeta", labels::attachmentMeta};
+inline constexpr std::size_t mebibyte = 1 << 20;
+
+inline constexpr ItemKind noteBody{"notes", ".wrn", labels::noteBody, maxNoteLength + recordOverhead};
+
+/// A title is cut from a note's text, and the rest of the record, a conflict's host name included, is a few hundred
+/// bytes.
+inline constexpr ItemKind noteMeta{"notes", ".meta", labels::noteMeta, maxNoteLength + mebibyte};
+
+/// A folder's name is typed into a one-line field, which holds 32,767 UTF-16 units: even with each one escaped, that is
+/// under 200 KiB of JSON.
+inline constexpr ItemKind folder{"folders", ".folder", labels::folder, mebibyte};
+
+/// An attachment's name and type are those of a file, of the last part of a pasted address, or of an inbox item, whose
+/// whole header is below 16 MiB.
+inline constexpr ItemKind attachmentMeta{"attachments", ".attmeta", labels::attachmentMeta, 64 * mebibyte};
 } // namespace items
 
 } // namespace wrenly

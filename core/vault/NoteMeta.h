@@ -6,6 +6,10 @@
 
 namespace wrenly {
 
+/// The most text that a note holds, in bytes of UTF-8. That is four times the longest text that an inbox item can
+/// bring, whose whole header is below 16 MiB, and more than an editor can work with.
+inline constexpr std::size_t maxNoteLength = 64'000'000;
+
 /// What the note list knows of a note. It is stored apart from the text, so listing decrypts no text.
 struct NoteMeta {
     Uuid id;

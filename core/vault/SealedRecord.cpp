@@ -13,6 +13,7 @@ constexpr crypto::Cipher cipher = crypto::Cipher::aes256Gcm;
 constexpr std::size_t nonceSize = crypto::nonceSize(cipher);
 constexpr std::size_t prefixSize = magic.size() + nonceSize;
 constexpr std::size_t overhead = prefixSize + crypto::tagSize;
+static_assert(overhead == recordOverhead);
 
 } // namespace
 

@@ -19,6 +19,9 @@ inline constexpr std::string_view inboxKey = "wrenlyapp.inbox-key.v1:";
 
 inline constexpr std::string_view keyCheckText = "WrenlyNotes key check.";
 
+/// How much longer a record is than what it holds.
+inline constexpr std::size_t recordOverhead = 32;
+
 /// The envelope of everything small in a vault. `label` is the whole associated data, with the id if there is one.
 Bytes sealRecord(ByteView plain, ByteView key, std::string_view label);
 

@@ -56,7 +56,10 @@ bool Vault::exists(const Path& at) {
 VaultHeader Vault::readHeader(const Path& at) {
     VaultHeader header;
     try {
-        header = coding::decodeHeader(json::Reader::parse(readFile(at / VaultHeader::fileName)));
+        const std::optional<Bytes> bytes = readFile(at / VaultHeader::fileName, VaultHeader::maxFileSize);
+        if (!bytes)
+            throw VaultError(VaultError::notAVault);
+        header = coding::decodeHeader(json::Reader::parse(*bytes));
     } catch (const std::runtime_error&) {
         throw VaultError(VaultError::notAVault);
     }

@@ -64,6 +64,8 @@ public:
     // Notes: vault/VaultNotes.cpp
 
     StoredNote readNote(const Uuid& id) const;
+
+    /// Throws `noteTooLong` for a text of more than `maxNoteLength` bytes.
     NoteRevision writeNote(const Uuid& id, std::string_view body);
 
     /// The text alone. It spares a search the hashing of every note.
@@ -194,6 +196,8 @@ private:
     /// The ids that have a file of this kind, in no particular order. Empty when the subfolder cannot be listed.
     std::vector<Uuid> listFiles(const ItemKind& kind) const;
 
+    /// Throws `corrupted` for a file longer than any of its kind.
+    Bytes readRecordFile(const ItemKind& kind, const Uuid& id) const;
     SecretBytes readItem(const ItemKind& kind, const Uuid& id) const;
 
     /// Seals and stores `plain`, making the subfolder if need be. Returns the record as it lies on disk.

@@ -1,11 +1,13 @@
 #include "core/vault/VaultError.h"
 
+#include "core/vault/NoteMeta.h"
+
 #include <string>
 
 namespace wrenly {
 namespace {
 
-const char* messageOf(VaultError::Kind kind) {
+std::string messageOf(VaultError::Kind kind) {
     switch (kind) {
     case VaultError::migrationFailed:
         return "The vault couldn't be upgraded, so it was left untouched. ";
@@ -27,6 +29,8 @@ const char* messageOf(VaultError::Kind kind) {
         return "Couldn't derive the key from the password.";
     case VaultError::folderNotEmpty:
         return "Only empty folders can be deleted. Move or delete what's inside first.";
+    case VaultError::noteTooLong:
+        return "The note is longer than the " + std::to_string(maxNoteLength / 1'000'000) + " MB that a note can hold.";
     }
     return "";
 }
@@ -34,7 +38,7 @@ const char* messageOf(VaultError::Kind kind) {
 } // namespace
 
 VaultError::VaultError(Kind kind, std::string_view detail)
-    : std::runtime_error(messageOf(kind) + std::string(detail)), kind_(kind) {}
+    : std::runtime_error(messageOf(kind).append(detail)), kind_(kind) {}
 
 bool VaultError::operator==(const VaultError& other) const {
     return kind_ == other.kind_ && std::string_view(what()) == other.what();

@@ -19,6 +19,7 @@ public:
         corrupted,
         keyDerivationFailed,
         folderNotEmpty,
+        noteTooLong,
     };
 
     /// Only `migrationFailed` has a detail.

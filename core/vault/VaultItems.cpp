@@ -18,8 +18,15 @@ std::vector<Uuid> Vault::listFiles(const ItemKind& kind) const {
     }
 }
 
+Bytes Vault::readRecordFile(const ItemKind& kind, const Uuid& id) const {
+    std::optional<Bytes> record = readFile(itemURL(kind, id), kind.maxSize);
+    if (!record)
+        throw VaultError(VaultError::corrupted);
+    return std::move(*record);
+}
+
 SecretBytes Vault::readItem(const ItemKind& kind, const Uuid& id) const {
-    return openRecord(readFile(itemURL(kind, id)), key_, kind.associatedData(id));
+    return openRecord(readRecordFile(kind, id), key_, kind.associatedData(id));
 }
 
 Bytes Vault::writeItem(const ItemKind& kind, const Uuid& id, ByteView plain) {

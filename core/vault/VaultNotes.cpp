@@ -41,15 +41,17 @@ struct NoteFiles {
 } // namespace
 
 StoredNote Vault::readNote(const Uuid& id) const {
-    const Bytes record = readFile(itemURL(items::noteBody, id));
+    const Bytes record = readRecordFile(items::noteBody, id);
     return {openNote(id, record), revisionDigest(record)};
 }
 
 std::string Vault::readBody(const Uuid& id) const {
-    return openNote(id, readFile(itemURL(items::noteBody, id)));
+    return openNote(id, readRecordFile(items::noteBody, id));
 }
 
 NoteRevision Vault::writeNote(const Uuid& id, std::string_view body) {
+    if (body.size() > maxNoteLength)
+        throw VaultError(VaultError::noteTooLong);
     // Such a text would replace a readable note with one that never opens again.
     if (!unicode::isValidUtf8(body))
         throw VaultError(VaultError::corrupted);
@@ -58,14 +60,16 @@ NoteRevision Vault::writeNote(const Uuid& id, std::string_view body) {
 
 std::optional<NoteRevision> Vault::currentRevision(const Uuid& id) const {
     try {
-        return revisionDigest(readFile(itemURL(items::noteBody, id)));
+        // Of a file longer than any text, the start is digest enough: no text written has that revision.
+        File file = File::openForReading(itemURL(items::noteBody, id));
+        return revisionDigest(file.readUpTo(items::noteBody.maxSize + 1));
     } catch (const FileError&) {
         return std::nullopt;
     }
 }
 
 NoteMeta Vault::readMeta(const Uuid& id) const {
-    return openMeta(id, readFile(itemURL(items::noteMeta, id)), key_);
+    return openMeta(id, readRecordFile(items::noteMeta, id), key_);
 }
 
 void Vault::saveMeta(const NoteMeta& meta) {

@@ -7,13 +7,20 @@
 namespace wrenly {
 namespace {
 
+/// The first format wrote a few hundred bytes of its note list for each note, so this is room for over a hundred
+/// thousand notes.
+constexpr std::size_t maxNoteListSize = 64 << 20;
+
 /// Version 1 kept all metadata in one list. Only a list that is missing counts as empty: to upgrade past one that
 /// cannot be read at the moment would lose every pin and date in it.
 std::unordered_map<Uuid, NoteMeta> readNoteList(const Path& vault, ByteView key) {
     constexpr std::string_view unreadable = "The note list (index.wrn) couldn't be read.";
     std::unordered_map<Uuid, NoteMeta> list;
     try {
-        const SecretBytes plain = openRecord(readFile(vault / "index.wrn"), key, labels::noteList);
+        const std::optional<Bytes> record = readFile(vault / "index.wrn", maxNoteListSize);
+        if (!record)
+            throw VaultError(VaultError::corrupted);
+        const SecretBytes plain = openRecord(*record, key, labels::noteList);
         for (const json::Reader& fields : json::Reader::parseArray(plain)) {
             const NoteMeta meta = coding::decodeNoteMeta(fields);
             list[meta.id] = meta;
@@ -48,8 +55,12 @@ std::string titleOf(const Vault& vault, const Uuid& id) {
 
 /// The first backup of a name is the one that stays.
 void backUpHeader(const Path& vault, std::string_view name) {
-    if (std::ranges::count(listFolder(vault), name) == 0)
-        writeAtomically(vault / name, readFile(vault / VaultHeader::fileName));
+    if (std::ranges::count(listFolder(vault), name) > 0)
+        return;
+    const std::optional<Bytes> header = readFile(vault / VaultHeader::fileName, VaultHeader::maxFileSize);
+    if (!header)
+        throw VaultError(VaultError::notAVault);
+    writeAtomically(vault / name, *header);
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST(PasteContent, TakesTheImagesThatAnArchivedPageShows) {
 }
 
 TEST(PasteContent, ReadsBinaryArchivesAndRefusesDamagedOnes) {
-    const QByteArray binary = toQByteArray(readFile(fixturePath("paste/page.webarchive")));
+    const QByteArray binary = toQByteArray(asBytes(contentsOf(fixturePath("paste/page.webarchive"))));
     EXPECT_EQ(described(piecesFromWebArchive(binary, "Text")), "Text|<café.gif image/gif GIF89a>");
 
     for (qsizetype size = 0; size < binary.size(); ++size)

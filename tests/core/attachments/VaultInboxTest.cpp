@@ -124,7 +124,7 @@ TEST_F(VaultInboxTest, AnItemThatComesAgainIsDeletedAndChangesNothing) {
 }
 
 TEST_F(VaultInboxTest, StripsPhotosOnlyWhenAskedAndKeepsWhatDoesNotParse) {
-    const Bytes photo = readFile(fixturePath("photos/photo.jpg"));
+    const Bytes photo = toBytes(asBytes(contentsOf(fixturePath("photos/photo.jpg"))));
     const auto stored = [&](std::string_view type) {
         const Path item = shareFile(photo, type);
         vault->importInbox();
@@ -132,7 +132,7 @@ TEST_F(VaultInboxTest, StripsPhotosOnlyWhenAskedAndKeepsWhatDoesNotParse) {
     };
     EXPECT_EQ(stored("image/jpeg"), photo);
     vault->setStripMetadata(true);
-    EXPECT_EQ(stored("image/jpeg"), readFile(fixturePath("photos/bare.jpg")));
+    EXPECT_EQ(stored("image/jpeg"), toBytes(asBytes(contentsOf(fixturePath("photos/bare.jpg")))));
     EXPECT_EQ(stored("image/png"), photo);
 }
 

@@ -36,7 +36,7 @@ TEST_F(FilesTest, ShortAndInterruptedTransfersAreCarriedOn) {
         return (call.operation == Disk::reading || call.operation == Disk::writing) && call.number % 2 ? EINTR : 0;
     });
     writeAtomically(file, bytes);
-    EXPECT_EQ(readFile(file), bytes);
+    EXPECT_EQ(readFile(file, bytes.size()), bytes);
 
     Bytes tail(50);
     ASSERT_EQ(File::openForReading(file).readAt(70, tail), 30U);
@@ -53,10 +53,10 @@ TEST_F(FilesTest, WritesWhereTheFileSystemCannotSync) {
 TEST_F(FilesTest, ReadsOnlyRegularFiles) {
     ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
     for (const Path& path : {file, folder.path(), Path("/dev/zero")}) {
-        EXPECT_THAT([&] { readFile(path); }, Throws<FileError>(Property(&FileError::isMissing, false)));
+        EXPECT_THAT([&] { readFile(path, 1); }, Throws<FileError>(Property(&FileError::isMissing, false)));
         EXPECT_THROW(File::openForReading(path), FileError);
     }
-    EXPECT_THAT([&] { readFile(folder / "none"); }, Throws<FileError>(Property(&FileError::isMissing, true)));
+    EXPECT_THAT([&] { readFile(folder / "none", 1); }, Throws<FileError>(Property(&FileError::isMissing, true)));
 }
 
 TEST_F(FilesTest, NewFilesArePrivateAndFollowNoPlantedLink) {
