@@ -15,9 +15,6 @@ namespace {
 
 constexpr std::string_view keysDir = "keys";
 
-/// The vault writes a sealed 32-byte key, 64 bytes in all.
-constexpr std::size_t maxKeyFileSize = 4096;
-
 /// The entries with this extension that are not hidden. None if the folder cannot be listed.
 std::vector<Path> visibleFiles(const Path& folder, std::string_view extension) {
     const std::string suffix = '.' + std::string(extension);
@@ -66,7 +63,7 @@ std::map<Bytes, SecretBytes> Vault::inboxSecrets() const {
     std::map<Bytes, SecretBytes> secrets;
     for (const Path& file : visibleFiles(inboxURL() / keysDir, "key")) {
         try {
-            const std::optional<Bytes> record = readFile(file, maxKeyFileSize);
+            const std::optional<Bytes> record = readFile(file, items::maxInboxKeySize);
             if (!record)
                 continue;
             SecretBytes secret = openRecord(*record, key_, keyLabel(file.stem()));

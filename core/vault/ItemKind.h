@@ -40,6 +40,13 @@ inline constexpr ItemKind folder{"folders", ".folder", labels::folder, mebibyte}
 /// An attachment's name and type are those of a file, of the last part of a pasted address, or of an inbox item, whose
 /// whole header is below 16 MiB.
 inline constexpr ItemKind attachmentMeta{"attachments", ".attmeta", labels::attachmentMeta, 64 * mebibyte};
+
+/// The vault seals a 32-byte inbox key, which makes 64 bytes.
+inline constexpr std::size_t maxInboxKeySize = 4096;
+
+/// The first format wrote a few hundred bytes of its note list for each note, so this is room for over a hundred
+/// thousand notes.
+inline constexpr std::size_t maxNoteListSize = 64 * mebibyte;
 } // namespace items
 
 } // namespace wrenly

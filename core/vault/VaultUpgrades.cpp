@@ -7,17 +7,13 @@
 namespace wrenly {
 namespace {
 
-/// The first format wrote a few hundred bytes of its note list for each note, so this is room for over a hundred
-/// thousand notes.
-constexpr std::size_t maxNoteListSize = 64 << 20;
-
 /// Version 1 kept all metadata in one list. Only a list that is missing counts as empty: to upgrade past one that
 /// cannot be read at the moment would lose every pin and date in it.
 std::unordered_map<Uuid, NoteMeta> readNoteList(const Path& vault, ByteView key) {
     constexpr std::string_view unreadable = "The note list (index.wrn) couldn't be read.";
     std::unordered_map<Uuid, NoteMeta> list;
     try {
-        const std::optional<Bytes> record = readFile(vault / "index.wrn", maxNoteListSize);
+        const std::optional<Bytes> record = readFile(vault / "index.wrn", items::maxNoteListSize);
         if (!record)
             throw VaultError(VaultError::corrupted);
         const SecretBytes plain = openRecord(*record, key, labels::noteList);

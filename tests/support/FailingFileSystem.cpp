@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
+
 namespace wrenly {
 
 FailingFileSystem::FailingFileSystem() {
@@ -30,6 +32,16 @@ void FailingFileSystem::failWrites(int code) {
 int FailingFileSystem::callCount() const {
     const std::scoped_lock lock(mutex_);
     return callCount_;
+}
+
+std::size_t FailingFileSystem::largestRead() const {
+    const std::scoped_lock lock(mutex_);
+    return largestRead_;
+}
+
+void FailingFileSystem::noteRead(std::size_t size) {
+    const std::scoped_lock lock(mutex_);
+    largestRead_ = std::max(largestRead_, size);
 }
 
 Path FailingFileSystem::handleOf(int file) {
@@ -63,10 +75,12 @@ int FailingFileSystem::close(int file) {
 }
 
 ssize_t FailingFileSystem::read(int file, void* buffer, std::size_t size) {
+    noteRead(size);
     return fails(reading, pathOf(file)) ? -1 : FileSystem::read(file, buffer, std::min(size, transferLimit_));
 }
 
 ssize_t FailingFileSystem::pread(int file, void* buffer, std::size_t size, off_t offset) {
+    noteRead(size);
     return fails(reading, pathOf(file)) ? -1 : FileSystem::pread(file, buffer, std::min(size, transferLimit_), offset);
 }
 

@@ -37,6 +37,9 @@ public:
 
     int callCount() const;
 
+    /// The most bytes that a single read has asked for. It shows what a reader was ready to hold.
+    std::size_t largestRead() const;
+
     int open(int folder, const char* path, int flags) override;
     int close(int file) override;
     ssize_t read(int file, void* buffer, std::size_t size) override;
@@ -59,11 +62,13 @@ protected:
 private:
     static Path pathOf(int file);
     bool fails(Operation operation, const Path& path);
+    void noteRead(std::size_t size);
 
     mutable std::mutex mutex_;
     Rule rule_;
     int callCount_ = 0;
     std::size_t transferLimit_ = SIZE_MAX;
+    std::size_t largestRead_ = 0;
 };
 
 } // namespace wrenly

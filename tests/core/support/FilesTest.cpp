@@ -43,6 +43,38 @@ TEST_F(FilesTest, ShortAndInterruptedTransfersAreCarriedOn) {
     EXPECT_EQ(tail[29], bytes[99]);
 }
 
+/// Every file claims to be 4 GiB longer than it is.
+class BoastingDisk : public Disk {
+public:
+    static constexpr off_t boast = off_t(1) << 32;
+
+    int fstat(int file, struct stat& status) override {
+        const int result = Disk::fstat(file, status);
+        status.st_size += boast;
+        return result;
+    }
+};
+
+TEST_F(FilesTest, ReadsUpToTheLimitWhateverSizeTheFileClaims) {
+    constexpr std::size_t limit = 100'000;
+    for (const std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(16'385), limit}) {
+        const Bytes bytes = patternBytes(size);
+        putFile(file, asText(bytes));
+        const BoastingDisk disk;
+        EXPECT_EQ(readFile(file, limit), bytes) << size;
+        if (size > 0) {
+            EXPECT_EQ(readFile(file, size - 1), std::nullopt) << size;
+        }
+        EXPECT_LE(disk.largestRead(), std::max<std::size_t>(size + 1, 16'384)) << size;
+    }
+
+    // A sparse file does hold what it claims, but only the limit and one byte more of it are read.
+    std::filesystem::resize_file(file, BoastingDisk::boast);
+    const Disk disk;
+    EXPECT_EQ(readFile(file, limit), std::nullopt);
+    EXPECT_LE(disk.largestRead(), limit + 1);
+}
+
 TEST_F(FilesTest, WritesWhereTheFileSystemCannotSync) {
     Disk disk;
     disk.fail(Disk::syncing, {}, EINVAL);

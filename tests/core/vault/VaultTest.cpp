@@ -1,3 +1,5 @@
+#include "core/attachments/AttachmentMeta.h"
+#include "core/attachments/InboxCrypto.h"
 #include "core/vault/Coding.h"
 #include "tests/core/vault/VaultFixture.h"
 
@@ -74,6 +76,61 @@ TEST_F(VaultTest, TellsWhatIsWrongWithAHeader) {
         putFile(at / "vault.json", sound);
     }
     EXPECT_THAT([&] { Vault::readHeader(folder.path()); }, raises(VaultError::notAVault));
+}
+
+TEST_F(VaultTest, RefusesAsDamagedAFileLongerThanAnyItWritesAndReadsNoFurther) {
+    const NoteMeta note = addNote(*vault, "Groceries");
+    const NoteRevision written = vault->readNote(note.id).revision;
+    vault->saveFolder({Vault::inboxFolderID, "Inbox", {}, sampleDate, sampleDate});
+    const Uuid attachment = vault->addAttachment(asBytes("scan"), "scan.bin", "text/plain", Uuid::random(), sampleDate).id;
+    const std::string keyID = toHex(InboxCrypto::keyID(vault->ensureInboxKey()));
+
+    const struct {
+        Path file;
+        std::size_t limit;
+        std::function<void()> read;
+    } cases[] = {
+        {at / "vault.json", VaultHeader::maxFileSize,
+         [&] { EXPECT_THAT([&] { Vault::readHeader(at); }, raises(VaultError::notAVault)); }},
+        {fileOf(items::noteMeta, note.id), items::noteMeta.maxSize,
+         [&] {
+             EXPECT_THAT([&] { vault->readMeta(note.id); }, raises(VaultError::corrupted));
+             EXPECT_THAT(vault->loadNotes(), ElementsAre(Field(&NoteMeta::title, "Groceries")));
+         }},
+        {fileOf(items::noteBody, note.id), items::noteBody.maxSize,
+         [&] {
+             EXPECT_THAT([&] { vault->readNote(note.id); }, raises(VaultError::corrupted));
+             EXPECT_THAT([&] { vault->readBody(note.id); }, raises(VaultError::corrupted));
+             EXPECT_NE(vault->currentRevision(note.id).value(), written);
+         }},
+        {fileOf(items::folder, Vault::inboxFolderID), items::folder.maxSize,
+         [&] {
+             EXPECT_THAT([&] { vault->readFolder(Vault::inboxFolderID); }, raises(VaultError::corrupted));
+             EXPECT_THAT(vault->loadFolders(), IsEmpty());
+         }},
+        {fileOf(items::attachmentMeta, attachment), items::attachmentMeta.maxSize,
+         [&] {
+             EXPECT_THAT([&] { vault->attachmentMeta(attachment); }, raises(VaultError::corrupted));
+             EXPECT_THAT(vault->loadAttachments(), IsEmpty());
+         }},
+        {at / "inbox/keys" / (keyID + ".key"), items::maxInboxKeySize,
+         [&] { EXPECT_THAT(vault->inboxSecrets(), IsEmpty()); }},
+        {at / "index.wrn", items::maxNoteListSize,
+         [&] {
+             editHeader("\"version\": 4", "\"version\": 1");
+             EXPECT_THAT([&] { Vault::unlock(at, testPassword)->migrateIfNeeded(); },
+                         raises(VaultError::migrationFailed));
+         }},
+    };
+    for (const auto& [file, limit, read] : cases) {
+        const std::string sound = std::filesystem::exists(file) ? contentsOf(file) : "";
+        putFile(file, sound);
+        std::filesystem::resize_file(file, std::uintmax_t(1) << 32); // Sparse: it takes no room on the disk.
+        const FailingFileSystem disk;
+        read();
+        EXPECT_LE(disk.largestRead(), limit + 1) << file;
+        putFile(file, sound);
+    }
 }
 
 TEST_F(VaultTest, APasswordChangeRewrapsTheKeyAndKeepsWhatWasSetElsewhere) {
