@@ -82,7 +82,8 @@ TEST_F(VaultTest, RefusesAsDamagedAFileLongerThanAnyItWritesAndReadsNoFurther) {
     const NoteMeta note = addNote(*vault, "Groceries");
     const NoteRevision written = vault->readNote(note.id).revision;
     vault->saveFolder({Vault::inboxFolderID, "Inbox", {}, sampleDate, sampleDate});
-    const Uuid attachment = vault->addAttachment(asBytes("scan"), "scan.bin", "text/plain", Uuid::random(), sampleDate).id;
+    const Uuid attachment =
+        vault->addAttachment(asBytes("scan"), "scan.bin", "text/plain", Uuid::random(), sampleDate).id;
     const std::string keyID = toHex(InboxCrypto::keyID(vault->ensureInboxKey()));
 
     const struct {
