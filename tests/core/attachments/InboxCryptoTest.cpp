@@ -125,6 +125,14 @@ TEST_F(InboxCryptoTest, RefusesEveryChangedByteAndEveryCut) {
                 failsWith(Failure::corrupted));
 }
 
+TEST_F(InboxCryptoTest, TakesTheLengthOfAHeaderOnlyForTheBytesThatArrive) {
+    const std::string item = contentsOf(write("text", "name", keys.publicKey, inbox));
+    const FailingFileSystem disk;
+    EXPECT_THAT(reading(item.substr(0, 60) + std::string("\0\xFF\xFF\xFF", 4) + item.substr(64)),
+                failsWith(Failure::corrupted));
+    EXPECT_LT(disk.largestRead(), chunkSize);
+}
+
 TEST_F(InboxCryptoTest, RefusesChunksInAnotherOrder) {
     std::string item = contentsOf(write(patternBytes(2 * chunkSize), "a", "a/b", keys.publicKey, inbox));
     const std::ptrdiff_t sealedChunk = chunkSize + tagSize;

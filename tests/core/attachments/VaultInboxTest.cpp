@@ -1,5 +1,5 @@
 #include "core/attachments/AttachmentReader.h"
-#include "core/attachments/InboxCrypto.h"
+#include "core/attachments/InboxFormat.h"
 #include "core/attachments/InboxImport.h"
 #include "tests/support/FailingFileSystem.h"
 #include "tests/support/Fixtures.h"
@@ -98,6 +98,18 @@ TEST_F(VaultInboxTest, LeavesAndCountsWhatItCannotImport) {
     const auto before = filesUnder(folder.path());
     EXPECT_THAT(vault->importInbox({folder / "extra", folder / "missing"}), imported(0, 5));
     EXPECT_EQ(filesUnder(folder.path()), before);
+}
+
+TEST_F(VaultInboxTest, ImportsTheLongestTextThatCanBeShared) {
+    const Bytes key = vault->ensureInboxKey();
+    const std::size_t framing =
+        InboxCrypto::encodeHeader({Uuid(), "text", "", "text/plain", 0, sampleDate, ""}).size() + InboxCrypto::tagSize;
+    std::string text(InboxCrypto::maxSealedHeaderSize - framing, 'x');
+    EXPECT_THROW(InboxCrypto::write(text + 'x', "", key, inbox), InboxCrypto::Failure);
+    const Path item = InboxCrypto::write(text, "", key, inbox);
+
+    EXPECT_THAT(vault->importInbox(), imported(1, 0));
+    EXPECT_TRUE(vault->readNote(idOf(item)).body == text + '\n');
 }
 
 TEST_F(VaultInboxTest, AnItemThatComesAgainIsDeletedAndChangesNothing) {

@@ -95,6 +95,21 @@ TEST_F(VaultNotesTest, RefusesATextThatIsNotUtf8OrBelongsToAnotherNote) {
     EXPECT_THAT([&] { vault->readNote(other); }, raises(VaultError::corrupted));
 }
 
+TEST_F(VaultNotesTest, KeepsTheLongestTextAndTitleAndRefusesALongerText) {
+    // One character with all the marks that fit, so that its title is all of it, and escaped in JSON.
+    const std::string longest = '"' + repeated("\u0301", (maxNoteLength - 2) / 2) + '\\';
+    ASSERT_EQ(longest.size(), maxNoteLength);
+    NoteMeta note = addNote(*vault, "text");
+    vault->writeNote(note.id, longest);
+    note.title = longest;
+    vault->saveMeta(note);
+    EXPECT_TRUE(vault->readNote(note.id).body == longest);
+    EXPECT_TRUE(vault->readMeta(note.id).title == longest);
+
+    EXPECT_THAT([&] { vault->writeNote(note.id, longest + ' '); }, raises(VaultError::noteTooLong));
+    EXPECT_TRUE(vault->readNote(note.id).body == longest);
+}
+
 TEST_F(VaultNotesTest, ListsTheNotesThatHaveATextAndDeletesNothing) {
     const NoteMeta sound = addNote(*vault, "sound");
     const NoteMeta damagedText = addNote(*vault, "damaged text");
