@@ -78,6 +78,13 @@ TEST_F(AppModelSavingTest, DoesNotWriteOverATextThatItCannotRead) {
     EXPECT_EQ(disk->readNote(model.selectedID().value()).body, "One mine");
 }
 
+TEST_F(AppModelSavingTest, SaysWhyItCannotSaveMoreThanANoteHolds) {
+    type(QString(qsizetype(maxNoteLength), 'x'));
+    EXPECT_FALSE(model.save());
+    EXPECT_EQ(error(), "Couldn't save: The note is longer than the 64 MB that a note can hold.");
+    EXPECT_EQ(disk->readNote(note).body, "One");
+}
+
 TEST_F(AppModelSavingTest, SavingAndPinningKeepMetadataChangedElsewhere) {
     NoteMeta theirs = disk->readMeta(note);
     theirs.folder = addFolder(*disk, "Theirs").id;

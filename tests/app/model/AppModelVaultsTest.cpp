@@ -1,3 +1,4 @@
+#include "core/vault/ItemKind.h"
 #include "tests/support/FailingFileSystem.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ModelFixture.h"
@@ -10,6 +11,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 class AppModelVaultsTest : public LockedModelFixture {
 protected:
@@ -59,6 +61,42 @@ TEST_F(AppModelVaultsTest, StartsWithTheVaultOpenedLastAndItsHint) {
 
     std::filesystem::remove_all(otherFolder);
     EXPECT_EQ(AppModel(platform).hint(), std::nullopt);
+}
+
+TEST_F(AppModelVaultsTest, PassesOverFilesThatClaimToBeHuge) {
+    writeElsewhere("Groceries");
+    const NoteMeta unlisted = writeElsewhere("Plans");
+    const Path files[] = {
+        vaultFolder / "notes" / (unlisted.id.lower() + ".meta"),
+        vaultFolder / "notes" / (Uuid::random().lower() + ".wrn"),
+        vaultFolder / "folders" / (Uuid::random().lower() + ".folder"),
+        vaultFolder / "attachments" / (Uuid::random().lower() + ".attmeta"),
+        vaultFolder / "inbox/keys/0123456789abcdef.key",
+        vaultFolder / "vault.v3.json",
+    };
+    for (const Path& file : files) {
+        std::filesystem::create_directories(file.parent_path());
+        putFile(file, "");
+        std::filesystem::resize_file(file, std::uintmax_t(1) << 32); // Sparse: it takes no room on the disk.
+    }
+    makeVault(otherFolder);
+    std::filesystem::resize_file(otherFolder / "vault.json", std::uintmax_t(1) << 32);
+
+    auto reads = std::make_optional<FailingFileSystem>();
+    addVault(otherFolder);
+    EXPECT_EQ(model.hint(), std::nullopt);
+    EXPECT_LE(reads->largestRead(), VaultHeader::maxFileSize + 1);
+
+    model.selectVault(entryID);
+    reads.emplace();
+    unlock();
+    EXPECT_EQ(error(), "");
+    EXPECT_THAT(titles(), UnorderedElementsAre("Groceries", "Plans"));
+    const Uuid made = makeNote("New");
+    EXPECT_EQ(disk->readNote(made).body, "New");
+    EXPECT_LE(reads->largestRead(), std::max({items::noteBody.maxSize, items::noteMeta.maxSize, items::folder.maxSize,
+                                              items::attachmentMeta.maxSize, items::maxInboxKeySize}) +
+                                        1);
 }
 
 TEST_F(AppModelVaultsTest, OpensUnderTheEntryThatTheUnlockBeganWith) {
