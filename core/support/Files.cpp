@@ -138,15 +138,22 @@ std::size_t File::read(MutableByteView buffer) {
 Bytes File::readUpTo(std::size_t limit) {
     constexpr std::size_t firstPiece = 16 * 1024;
     Bytes bytes;
-    while (bytes.size() < limit) {
-        // Each piece is as large as what has arrived, so the buffer at most doubles what the file has shown it holds.
-        const std::size_t done = bytes.size();
-        bytes.resize(done + std::min(std::max(firstPiece, done), limit - done));
-        const std::size_t count = read(MutableByteView(bytes).subspan(done));
-        if (done + count < bytes.size()) {
-            bytes.resize(done + count);
-            break;
+    try {
+        while (bytes.size() < limit) {
+            // Each piece but the first is as large as those before it, so the buffer is never more than a first piece
+            // or twice what the file has shown that it holds, nor more than `limit`.
+            const std::size_t done = bytes.size();
+            const std::size_t size = done + std::min(std::max(firstPiece, done), limit - done);
+            bytes.reserve(size);
+            bytes.resize(size);
+            const std::size_t count = read(MutableByteView(bytes).subspan(done));
+            if (done + count < size) {
+                bytes.resize(done + count);
+                break;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        throw FileError("read", shownPath_, EFBIG);
     }
     return bytes;
 }
@@ -277,15 +284,10 @@ void PendingFile::abandon() noexcept {
 }
 
 std::optional<Bytes> readFile(const Path& path, std::size_t limit) {
-    File file = File::openForReading(path);
-    try {
-        Bytes bytes = file.readUpTo(limit + 1);
-        if (bytes.size() > limit)
-            return std::nullopt;
-        return bytes;
-    } catch (const std::bad_alloc&) {
-        throw FileError("read", path, EFBIG);
-    }
+    Bytes bytes = File::openForReading(path).readUpTo(limit + 1);
+    if (bytes.size() > limit)
+        return std::nullopt;
+    return bytes;
 }
 
 void writeAtomically(const Path& target, ByteView bytes) {

@@ -47,6 +47,7 @@ public:
     /// Reads on until there are `limit` bytes or the file ends. Whatever size the file claims, the buffer grows only
     /// with the bytes that arrive.
     Bytes readUpTo(std::size_t limit);
+
     std::size_t readAt(std::int64_t offset, MutableByteView buffer) const;
 
     void write(ByteView bytes);
@@ -128,8 +129,8 @@ private:
     bool settled_ = false;
 };
 
-/// The whole file, or none if it holds more than `limit` bytes. A sparse or lying file costs no more memory than
-/// `limit` + 1 bytes, since the file's own word on its size is not taken.
+/// The whole file, or none if it holds more than `limit` bytes. The file's own word on its size is not taken, so a
+/// sparse or lying one costs a buffer of `limit` + 1 bytes at most.
 std::optional<Bytes> readFile(const Path& path, std::size_t limit);
 
 /// Replaces `target` so that a reader, or a restart after a power cut, finds the old bytes or the new.
