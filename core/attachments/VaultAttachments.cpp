@@ -133,8 +133,10 @@ AttachmentMeta Vault::writeAttachmentOnce(AttachmentMeta meta, const std::functi
     // another session puts in its place meanwhile opens with this record as well.
     if (isOurs && !writer.commitUnlessTaken() && !belongTogether(meta, file))
         writer.commit();
-    if (std::optional<AttachmentMeta> sound = soundAttachment(meta.id))
+    if (std::optional<AttachmentMeta> sound = soundAttachment(meta.id)) {
+        removeUnfinishedCopies(meta.id);
         return *std::move(sound);
+    }
     throw VaultError(VaultError::corrupted);
 }
 
@@ -155,6 +157,19 @@ std::optional<AttachmentMeta> Vault::soundAttachment(const Uuid& id) const {
         return belongTogether(meta, itemURL(attachmentFile, id)) ? std::optional(std::move(meta)) : std::nullopt;
     } catch (const std::runtime_error&) {
         return std::nullopt;
+    }
+}
+
+void Vault::removeUnfinishedCopies(const Uuid& id) const {
+    const Path folder = url_ / attachmentFile.subfolder;
+    const std::string prefix = '.' + attachmentFile.fileName(id) + '.';
+    try {
+        for (const std::string& name : listFolder(folder)) {
+            if (name.starts_with(prefix) && name.ends_with(".tmp"))
+                removeFile(folder / name);
+        }
+    } catch (const FileError&) {
+        // The attachment is sound; a file left over only takes room, and the next import of the id tries again.
     }
 }
 

@@ -156,6 +156,7 @@ AttachmentMeta Vault::importAttachment(InboxCrypto::Reader& item) {
     // An earlier import, or one that is at work elsewhere, may have stored it, but not yet have made it durable.
     if (std::optional<AttachmentMeta> stored = soundAttachment(about.id)) {
         OpenFolder(url_ / items::attachmentMeta.subfolder).sync();
+        removeUnfinishedCopies(about.id);
         return *std::move(stored);
     }
     if (header().stripMetadata.value_or(false) && PhotoMetadata::canStrip(about.type) &&

@@ -183,6 +183,10 @@ private:
     /// The record of an attachment whose file opens with the record's key. None if either is missing.
     std::optional<AttachmentMeta> soundAttachment(const Uuid& id) const;
 
+    /// Once an attachment opens, removes the hidden files that writers of its id left when they were cut short. One
+    /// that is still at work elsewhere has nothing left to put in place, and fails.
+    void removeUnfinishedCopies(const Uuid& id) const;
+
     std::string importBody(InboxCrypto::Reader& item);
     AttachmentMeta importAttachment(InboxCrypto::Reader& item);
     /// None if another session has made the note meanwhile.

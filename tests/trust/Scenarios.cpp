@@ -166,6 +166,11 @@ void checkInbox(Vault& vault, std::size_t done) {
         EXPECT_THAT(AttachmentFormat::references(texts.at(sampleID(32))), ElementsAre(sampleID(32)));
         EXPECT_TRUE(asText(vault.openAttachment(sampleID(32))->readAll()) == asText(patternBytes(65'537)));
     }
+    // The part of an attachment that an import cut short had written is gone once the item is imported.
+    if (done == 1) {
+        for (const auto& file : filesUnder(vault.url() / "attachments"))
+            EXPECT_FALSE(file.first.starts_with('.' + sampleID(32).lower() + ".att.")) << file.first;
+    }
 }
 
 } // namespace
