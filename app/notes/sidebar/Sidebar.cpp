@@ -12,6 +12,7 @@
 #include "app/widgets/Surface.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 
 namespace wrenly {
 
@@ -22,8 +23,9 @@ Sidebar::Sidebar(AppModel& model, GlobalHotKeys& hotKeys, NotesDialogs& dialogs,
       newFolder_(new SymbolButton("plus", {})) {
     searchContents_->setFont(textFont(TextStyle::caption));
     searchContents_->setFocusPolicy(Qt::TabFocus);
-    // Only a click: `refresh` shows the model's choice, which must not go back to the model.
-    connect(searchContents_, &QCheckBox::clicked, &model, &AppModel::setSearchContents);
+    // However the user flips it, a screen reader's toggle included, which is no click. `refresh` shows the model's
+    // choice without a signal, as it must not go back to the model.
+    connect(searchContents_, &QCheckBox::toggled, &model, &AppModel::setSearchContents);
     QBoxLayout* options = horizontalStack(0, searchOptions_);
     options->setContentsMargins(16, 2, 10, 8);
     options->addWidget(searchContents_, 0, Qt::AlignLeft);
@@ -76,7 +78,10 @@ void Sidebar::refresh() {
     const bool vaultIsEmpty = model_.notes().empty() && model_.folders().empty();
     const bool nothingFound = searching && !vaultIsEmpty && list_->rows().rowCount() == 0;
     searchOptions_->setVisible(searching);
-    searchContents_->setChecked(model_.searchContents());
+    {
+        const QSignalBlocker showing(searchContents_);
+        searchContents_->setChecked(model_.searchContents());
+    }
     noNotes_->setVisible(vaultIsEmpty);
     const QString query = fontMetrics().elidedText(model_.searchText(), Qt::ElideRight, 300);
     noResults_->setTitle(nothingFound ? "No Results for “" + query + "”" : QString());

@@ -3,6 +3,8 @@
 #include "tests/app/notes/NotesFixture.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -113,6 +115,29 @@ TEST_F(FilledSidebarTest, SearchListsMatchesWithTheirFolders) {
     button("Clear").click();
     EXPECT_THAT(outline(), Contains("Pinned"));
     EXPECT_FALSE(findButton("Search note contents"));
+}
+
+TEST_F(FilledSidebarTest, EveryWayOfFlippingTheContentOptionReachesTheSearch) {
+    QTest::keyClicks(&child<QLineEdit>(), "apple");
+    QAbstractButton& option = button("Search note contents");
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"a click", [&] { QTest::mouseClick(&option, Qt::LeftButton); }},
+        {"the space bar", [&] { QTest::keyClick(&option, Qt::Key_Space); }},
+        {"a screen reader",
+         [&] {
+             QAccessible::queryAccessibleInterface(&option)->actionInterface()->doAction(
+                 QAccessibleActionInterface::toggleAction());
+         }},
+    };
+    for (const auto& [way, flip] : ways) {
+        for (const bool on : {true, false}) {
+            flip();
+            EXPECT_EQ(option.isChecked(), on) << way;
+            EXPECT_EQ(model.searchContents(), on) << way;
+            const QStringList found = on ? QStringList{"*Budget Work / Plans", "Apples"} : QStringList{"Apples"};
+            EXPECT_EQ(outline(), found) << way;
+        }
+    }
 }
 
 TEST_F(FilledSidebarTest, KeysWalkTheRowsAndFoldTheFolders) {
