@@ -35,7 +35,8 @@ struct QuickCapture {
 ///
 /// For the main thread only. Operations do not throw: a failure becomes `errorMessage()`, unless the operation takes a
 /// completion to report it to. Each property has a signal, which comes once the whole model is consistent again. A
-/// setter given the value that the model holds already does nothing and sends nothing.
+/// setter of the search or of a vault's name given what the model holds does nothing and sends nothing; the vault
+/// settings are written and announced again even so, so that a switch that did not take springs back.
 class AppModel : public QObject {
     Q_OBJECT
 
