@@ -36,13 +36,17 @@ std::optional<AttachmentMeta> readableRecord(const Vault& vault, const Uuid& id)
     return std::nullopt;
 }
 
+/// A longer record would be taken for a damaged one, and its file would never open again.
 Bytes sealed(const AttachmentMeta& meta, ByteView key) {
     json::Writer fields;
     fields.uuid("id", meta.id).text("name", meta.name).text("type", meta.type);
     fields.integer("size", meta.size).date("created", meta.created).bytes("key", meta.key);
     std::string plain = fields.pretty();
-    Bytes record = sealRecord(asBytes(plain), key, items::attachmentMeta.associatedData(meta.id));
+    const bool fits = plain.size() + recordOverhead <= items::attachmentMeta.maxSize;
+    Bytes record = fits ? sealRecord(asBytes(plain), key, items::attachmentMeta.associatedData(meta.id)) : Bytes();
     wipe(plain.data(), plain.size());
+    if (!fits)
+        throw VaultError(VaultError::nameTooLong);
     return record;
 }
 
@@ -84,8 +88,9 @@ AttachmentMeta Vault::addAttachment(ByteView data, const std::string& name, cons
 }
 
 AttachmentMeta Vault::writeAttachment(AttachmentMeta meta, const std::function<void(AttachmentWriter&)>& fill) {
-    createSubfolder(attachmentFile.subfolder);
     meta.key = crypto::randomKey();
+    sealed(meta, key_); // Throws now, rather than once there is a file that no record can open.
+    createSubfolder(attachmentFile.subfolder);
     AttachmentWriter writer(meta, itemURL(attachmentFile, meta.id));
     fill(writer);
     writer.finish();

@@ -33,12 +33,12 @@ inline constexpr ItemKind noteBody{"notes", ".wrn", labels::noteBody, maxNoteLen
 /// bytes.
 inline constexpr ItemKind noteMeta{"notes", ".meta", labels::noteMeta, maxNoteLength + mebibyte};
 
-/// A folder's name is typed into a one-line field, which holds 32,767 UTF-16 units: even with each one escaped, that is
-/// under 200 KiB of JSON.
+/// A name that would make a longer record is refused. A one-line field holds 32,767 UTF-16 units: even with each one
+/// escaped, that is under 200 KiB of JSON.
 inline constexpr ItemKind folder{"folders", ".folder", labels::folder, mebibyte};
 
-/// An attachment's name and type are those of a file, of the last part of a pasted address, or of an inbox item, whose
-/// whole header is below 16 MiB.
+/// An attachment's name and type are those of a file, of an inbox item, whose whole header is below 16 MiB, or of the
+/// last part of a pasted address, which can be longer, and is then refused.
 inline constexpr ItemKind attachmentMeta{"attachments", ".attmeta", labels::attachmentMeta, 64 * mebibyte};
 
 /// The vault seals a 32-byte inbox key, which makes 64 bytes.

@@ -8,8 +8,12 @@
 namespace wrenly {
 namespace {
 
+/// A longer header would be taken for none. Only the hint can make it so long.
 void writeHeader(const Path& vault, const VaultHeader& header) {
-    writeAtomically(vault / VaultHeader::fileName, asBytes(coding::encode(header)));
+    const std::string bytes = coding::encode(header);
+    if (bytes.size() > VaultHeader::maxFileSize)
+        throw VaultError(VaultError::hintTooLong);
+    writeAtomically(vault / VaultHeader::fileName, asBytes(bytes));
 }
 
 /// A write can fail at its last step, with the new file already in place. Someone who is told that the password was

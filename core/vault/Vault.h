@@ -37,6 +37,7 @@ public:
     static bool exists(const Path& at);
     static VaultHeader readHeader(const Path& at);
 
+    /// Like a password change, throws `hintTooLong` for a hint that would make the header longer than a header is read.
     static std::shared_ptr<Vault> create(const Path& at, std::string_view password, std::string_view hint,
                                          VaultStorage storage, const KDFParams& kdf);
     static std::shared_ptr<Vault> unlock(const Path& at, std::string_view password);
@@ -92,6 +93,7 @@ public:
     // Folders: vault/VaultFolders.cpp
 
     FolderMeta readFolder(const Uuid& id) const;
+    /// Throws `nameTooLong` for a name that would make the record longer than a record is read.
     void saveFolder(const FolderMeta& folder);
     std::vector<FolderMeta> loadFolders() const;
 
@@ -108,6 +110,8 @@ public:
     /// Is told the fraction done after each chunk. Answering false ends the operation with `CancellationError`.
     using Progress = std::function<bool(double)>;
 
+    /// Throw `nameTooLong`, before anything is written, for a name that would make the record longer than a record is
+    /// read.
     AttachmentMeta addAttachment(const Path& from, const std::optional<std::string>& name, const std::string& type,
                                  const Progress& progress = {});
     AttachmentMeta addAttachment(ByteView data, const std::string& name, const std::string& type, const Uuid& id,

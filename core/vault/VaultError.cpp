@@ -31,6 +31,10 @@ std::string messageOf(VaultError::Kind kind) {
         return "Only empty folders can be deleted. Move or delete what's inside first.";
     case VaultError::noteTooLong:
         return "The note is longer than the " + std::to_string(maxNoteLength / 1'000'000) + " MB that a note can hold.";
+    case VaultError::hintTooLong:
+        return "The hint is too long.";
+    case VaultError::nameTooLong:
+        return "The name is too long.";
     }
     return "";
 }

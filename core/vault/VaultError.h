@@ -20,6 +20,8 @@ public:
         keyDerivationFailed,
         folderNotEmpty,
         noteTooLong,
+        hintTooLong,
+        nameTooLong,
     };
 
     /// Only `migrationFailed` has a detail.

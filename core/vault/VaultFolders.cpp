@@ -11,7 +11,11 @@ FolderMeta Vault::readFolder(const Uuid& id) const {
 }
 
 void Vault::saveFolder(const FolderMeta& folder) {
-    writeItem(items::folder, folder.id, asBytes(coding::encode(folder)));
+    // A longer record would be taken for a damaged one. Only the name can make it so long.
+    const std::string plain = coding::encode(folder);
+    if (plain.size() + recordOverhead > items::folder.maxSize)
+        throw VaultError(VaultError::nameTooLong);
+    writeItem(items::folder, folder.id, asBytes(plain));
 }
 
 std::vector<FolderMeta> Vault::loadFolders() const {

@@ -14,8 +14,8 @@ struct VaultHeader {
     static constexpr std::string_view formatName = "wrenlynotes-vault";
     static constexpr std::int64_t currentVersion = 4;
 
-    /// A longer file is no header. The hint is typed into a one-line field, which holds 32,767 UTF-16 units: even with
-    /// each one escaped, that is under 200 KiB of JSON, and the rest takes under 1 KiB.
+    /// A longer file is no header, and a hint that would make one is refused. A one-line field holds 32,767 UTF-16
+    /// units: even with each one escaped, that is under 200 KiB of JSON, and the rest takes under 1 KiB.
     static constexpr std::size_t maxFileSize = 1 << 20;
 
     std::string format;

@@ -134,6 +134,31 @@ TEST_F(VaultTest, RefusesAsDamagedAFileLongerThanAnyItWritesAndReadsNoFurther) {
     }
 }
 
+TEST_F(VaultTest, WritesNoFileLongerThanItReads) {
+    // As much as a one-line field holds, of what is longest in JSON.
+    const std::string typed(32'767, '\x01');
+    const KDFParams kdf = KDFParams::fastForTesting();
+    Vault::create(folder / "typed", testPassword, typed, VaultStorage::local, kdf);
+    EXPECT_EQ(Vault::readHeader(folder / "typed").hint, typed);
+    const FolderMeta named{Uuid::random(), typed, {}, sampleDate, sampleDate};
+    vault->saveFolder(named);
+    EXPECT_EQ(vault->readFolder(named.id), named);
+
+    const auto before = filesUnder(at);
+    const std::string hint(VaultHeader::maxFileSize, 'h');
+    EXPECT_THAT([&] { Vault::create(folder / "long", testPassword, hint, VaultStorage::local, kdf); },
+                raises(VaultError::hintTooLong));
+    EXPECT_FALSE(Vault::exists(folder / "long"));
+    EXPECT_THAT([&] { vault->changePassword(testPassword, "new", hint, kdf); }, raises(VaultError::hintTooLong));
+    EXPECT_EQ(vault->header().hint, "");
+    const FolderMeta longName{Uuid::random(), std::string(items::folder.maxSize, 'f'), {}, sampleDate, sampleDate};
+    EXPECT_THAT([&] { vault->saveFolder(longName); }, raises(VaultError::nameTooLong));
+    const std::string fileName(items::attachmentMeta.maxSize, 'a');
+    EXPECT_THAT([&] { vault->addAttachment(asBytes("scan"), fileName, "text/plain", Uuid::random(), sampleDate); },
+                raises(VaultError::nameTooLong));
+    EXPECT_EQ(filesUnder(at), before);
+}
+
 TEST_F(VaultTest, APasswordChangeRewrapsTheKeyAndKeepsWhatWasSetElsewhere) {
     const auto elsewhere = Vault::unlock(at, testPassword);
     elsewhere->setStripMetadata(false);
