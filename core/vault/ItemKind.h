@@ -29,9 +29,13 @@ inline constexpr std::size_t mebibyte = 1 << 20;
 
 inline constexpr ItemKind noteBody{"notes", ".wrn", labels::noteBody, maxNoteLength + recordOverhead};
 
-/// A title is cut from a note's text, and the rest of the record, a conflict's host name included, is a few hundred
-/// bytes.
-inline constexpr ItemKind noteMeta{"notes", ".meta", labels::noteMeta, maxNoteLength + mebibyte};
+/// The first format wrote a few hundred bytes of its note list for each note, so this is room for over a hundred
+/// thousand notes.
+inline constexpr std::size_t maxNoteListSize = 64 * mebibyte;
+
+/// A title is cut from a note's text, or taken over from the first format's note list, where its whole entry was no
+/// longer than that list. The rest of the record, a conflict's host name included, is a few hundred bytes.
+inline constexpr ItemKind noteMeta{"notes", ".meta", labels::noteMeta, maxNoteListSize + mebibyte};
 
 /// A name that would make a longer record is refused. A one-line field holds 32,767 UTF-16 units: even with each one
 /// escaped, that is under 200 KiB of JSON.
@@ -43,10 +47,6 @@ inline constexpr ItemKind attachmentMeta{"attachments", ".attmeta", labels::atta
 
 /// The vault seals a 32-byte inbox key, which makes 64 bytes.
 inline constexpr std::size_t maxInboxKeySize = 4096;
-
-/// The first format wrote a few hundred bytes of its note list for each note, so this is room for over a hundred
-/// thousand notes.
-inline constexpr std::size_t maxNoteListSize = 64 * mebibyte;
 } // namespace items
 
 } // namespace wrenly

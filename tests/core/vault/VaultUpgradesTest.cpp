@@ -1,3 +1,4 @@
+#include "core/vault/Coding.h"
 #include "tests/core/vault/VaultFixture.h"
 
 namespace wrenly {
@@ -34,6 +35,19 @@ TEST_F(VaultUpgradesTest, GivesEachVersion1NoteItsOwnMetadata) {
     EXPECT_EQ(Vault::readHeader(at).version, 4);
     EXPECT_EQ(Vault::readHeader(at).storage, VaultStorage::local);
     EXPECT_FALSE(vault->migrateIfNeeded());
+}
+
+TEST_F(VaultUpgradesTest, KeepsTheLongestTitleThatANoteListHolds) {
+    openSample("version-1");
+    const NoteMeta listed{sampleID(11), std::string(items::maxNoteListSize - 1024, 't'), true, sampleDate, sampleDate};
+    const std::string list = '[' + coding::encode(listed) + ']';
+    putFile(at / "index.wrn", asText(sealRecord(asBytes(list), vault->exportKey(), labels::noteList)));
+    ASSERT_LE(std::filesystem::file_size(at / "index.wrn"), items::maxNoteListSize);
+
+    EXPECT_TRUE(vault->migrateIfNeeded());
+    const NoteMeta kept = vault->readMeta(listed.id);
+    EXPECT_TRUE(kept.title == listed.title);
+    EXPECT_TRUE(kept.pinned);
 }
 
 TEST_F(VaultUpgradesTest, RunsOnlyTheMissingStepsAndKeepsEarlierBackups) {
