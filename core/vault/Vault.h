@@ -37,7 +37,8 @@ public:
     static bool exists(const Path& at);
     static VaultHeader readHeader(const Path& at);
 
-    /// Like a password change, throws `hintTooLong` for a hint that would make the header longer than a header is read.
+    /// Throws `hintTooLong` for a hint that would make the header longer than a header is read, as does a password
+    /// change.
     static std::shared_ptr<Vault> create(const Path& at, std::string_view password, std::string_view hint,
                                          VaultStorage storage, const KDFParams& kdf);
     static std::shared_ptr<Vault> unlock(const Path& at, std::string_view password);
