@@ -163,6 +163,8 @@ TEST_F(Fingerprint, IsOfferedOnlyOnceAFingerIsEnrolled) {
     EXPECT_FALSE(shows(touchIDSwitch));
 
     desktop.switchToOtherProgram();
+    // Enrolling can take less time than the program needs to notice that it is in the background.
+    waitFor("the blur", [this] { return shows("Hidden while WrenlyNotes is in the background"); });
     reader.enroll("mine");
     desktop.activate(Program::windowTitle);
 
