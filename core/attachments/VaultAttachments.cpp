@@ -136,8 +136,14 @@ AttachmentMeta Vault::writeAttachmentOnce(AttachmentMeta meta, const std::functi
     const bool isOurs = begun || claimAttachment(meta);
     // A file in place that opens with nothing was left by a crash or by an older copy of the program. Any that
     // another session puts in its place meanwhile opens with this record as well.
-    if (isOurs && !writer.commitUnlessTaken() && !belongTogether(meta, file))
-        writer.commit();
+    try {
+        if (isOurs && !writer.commitUnlessTaken() && !belongTogether(meta, file))
+            writer.commit();
+    } catch (const FileError& error) {
+        // Another session may have put its file in place meanwhile and cleared this one away as left over.
+        if (!error.isMissing() || !soundAttachment(meta.id))
+            throw;
+    }
     if (std::optional<AttachmentMeta> sound = soundAttachment(meta.id)) {
         removeUnfinishedCopies(meta.id);
         return *std::move(sound);
@@ -174,7 +180,7 @@ void Vault::removeUnfinishedCopies(const Uuid& id) const {
                 removeFile(folder / name);
         }
     } catch (const FileError&) {
-        // The attachment is sound; a file left over only takes room, and the next import of the id tries again.
+        // The attachment is sound, and a file left over only takes room.
     }
 }
 

@@ -189,7 +189,7 @@ private:
     std::optional<AttachmentMeta> soundAttachment(const Uuid& id) const;
 
     /// Once an attachment opens, removes the hidden files that writers of its id left when they were cut short. One
-    /// that is still at work elsewhere has nothing left to put in place, and fails.
+    /// that is still at work elsewhere then finds its file gone, and the attachment in place.
     void removeUnfinishedCopies(const Uuid& id) const;
 
     std::string importBody(InboxCrypto::Reader& item);

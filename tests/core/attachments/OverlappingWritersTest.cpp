@@ -126,6 +126,9 @@ struct Overlap {
     std::function<std::optional<Bytes>(Vault&)> stored;
 
     std::function<void(Vault&)> prepare = [](Vault&) {};
+
+    /// Whichever ends first, the other finds the work done and reports no failure.
+    bool bothAreDone = false;
 };
 
 std::ostream& operator<<(std::ostream& stream, const Overlap& overlap) {
@@ -170,12 +173,13 @@ bool import(Vault& vault) {
 }
 
 const Overlap overlaps[] = {
-    {.name = "ImportingHalfway", .write = import, .stored = linkedAttachment, .prepare = share},
+    {.name = "ImportingHalfway", .write = import, .stored = linkedAttachment, .prepare = share, .bothAreDone = true},
     {.name = "ImportingBetweenCommits",
      .stop = Stop::betweenCommits,
      .write = import,
      .stored = linkedAttachment,
-     .prepare = share},
+     .prepare = share,
+     .bothAreDone = true},
     {.name = "AttachingHalfway",
      .write =
          [](Vault& vault) {
@@ -236,6 +240,7 @@ TEST_P(OverlappingWritersTest, NeitherTakesTheOthersFileNorCountsAsDoneBeforeIts
             EXPECT_TRUE(!done[writer] || overlap().stored(*vault) == contents) << "after writer " << writer << " ended";
         }
     }
+    EXPECT_TRUE(!overlap().bothAreDone || (done[0] && done[1])) << "one of them did not count as done";
     EXPECT_TRUE(overlap().write(*vault)) << "a second attempt";
     EXPECT_TRUE(overlap().stored(*vault) == contents);
     EXPECT_THAT(hiddenFiles(), IsEmpty());
