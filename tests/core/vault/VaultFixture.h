@@ -33,6 +33,13 @@ protected:
     std::shared_ptr<Vault> vault = createTestVault(at);
 };
 
+/// A copy of `record` with `change` made to it.
+template <typename Record, typename Change>
+Record changedCopy(Record record, Change change) {
+    change(record);
+    return record;
+}
+
 /// Each case is `base` with one field changed, and whether it still equals `base`; its hash must agree.
 template <typename Record>
 void expectHashesAgreeWithEquality(const Record& base, const std::vector<std::pair<Record, bool>>& cases) {

@@ -9,11 +9,7 @@ using VaultFoldersTest = VaultFixture;
 TEST(FolderRecords, HashAsTheyCompare) {
     using namespace std::chrono_literals;
     const FolderMeta base{sampleID(1), "Re\u0301sume\u0301", std::nullopt, sampleDate, sampleDate};
-    const auto changed = [&](const std::function<void(FolderMeta&)>& change) {
-        FolderMeta folder = base;
-        change(folder);
-        return folder;
-    };
+    const auto changed = [&](auto change) { return changedCopy(base, change); };
     const std::vector<std::pair<FolderMeta, bool>> cases = {
         {changed([](FolderMeta& f) { f.name = "R\u00E9sum\u00E9"; }), true},
         {changed([](FolderMeta& f) { f.id = sampleID(2); }), false},

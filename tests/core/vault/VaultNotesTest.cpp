@@ -48,11 +48,7 @@ TEST(NoteTitle, IsTheFirstLineWithContent) {
 TEST(NoteRecords, HashAsTheyCompare) {
     using namespace std::chrono_literals;
     const NoteMeta base{sampleID(1), "Caf\u00E9 \uAC00", false, sampleDate, sampleDate, sampleID(2)};
-    const auto changed = [&](const std::function<void(NoteMeta&)>& change) {
-        NoteMeta meta = base;
-        change(meta);
-        return meta;
-    };
+    const auto changed = [&](auto change) { return changedCopy(base, change); };
     const std::vector<std::pair<NoteMeta, bool>> cases = {
         {changed([](NoteMeta& m) { m.title = "Cafe\u0301 \u1100\u1161"; }), true},
         {changed([](NoteMeta& m) { m.id = sampleID(3); }), false},
