@@ -108,12 +108,17 @@ public:
     std::optional<ByteView> nextChunk();
     void readChunks(const ChunkSink& body);
 
+    /// Goes back to the first chunk. The file is held open, so this works after the item has been deleted.
+    void rewind();
+
 private:
     ByteView readSealed(std::size_t plainLength, std::uint64_t counter, std::string_view associatedData);
 
     File file_;
     SecretBytes key_;
     std::optional<Header> header_;
+    std::int64_t firstChunk_ = 0; ///< Where the chunks start in the file.
+    std::int64_t position_ = 0;
     std::int64_t next_ = 0;
     Bytes sealed_;
     SecretBytes plain_;

@@ -14,6 +14,7 @@ Reader::Reader(const Path& url, const SecretLookup& secret) : file_(File::openFo
     header_ = decodeHeader(readSealed(prefix.sealedHeaderSize - tagSize, 0, headerAssociatedData(prefix.id)));
     if (header_->id != prefix.id || header_->size < 0)
         throw Failure(Failure::corrupted);
+    firstChunk_ = position_ = static_cast<std::int64_t>(Prefix::size + prefix.sealedHeaderSize);
 }
 
 std::optional<ByteView> Reader::nextChunk() {
@@ -24,9 +25,14 @@ std::optional<ByteView> Reader::nextChunk() {
         return chunk;
     }
     std::array<std::uint8_t, 1> beyondTheEnd{};
-    if (file_.read(beyondTheEnd) != 0)
+    if (file_.readAt(position_, beyondTheEnd) != 0)
         throw Failure(Failure::corrupted);
     return std::nullopt;
+}
+
+void Reader::rewind() {
+    position_ = firstChunk_;
+    next_ = 0;
 }
 
 void Reader::readChunks(const ChunkSink& body) {
@@ -41,7 +47,8 @@ ByteView Reader::readSealed(std::size_t plainLength, std::uint64_t counter, std:
         sealed_ = file_.readUpTo(plainLength + tagSize);
     } else {
         sealed_.resize(plainLength + tagSize);
-        sealed_.resize(file_.read(sealed_));
+        sealed_.resize(file_.readAt(position_, sealed_));
+        position_ += std::ssize(sealed_);
     }
     if (sealed_.size() < plainLength + tagSize)
         throw Failure(Failure::corrupted);

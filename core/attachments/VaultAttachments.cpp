@@ -1,6 +1,7 @@
 #include "core/attachments/AttachmentFormat.h"
 #include "core/attachments/AttachmentReader.h"
 #include "core/attachments/AttachmentWriter.h"
+#include "core/attachments/Chunks.h"
 #include "core/attachments/InboxCrypto.h"
 #include "core/support/CancellationError.h"
 #include "core/support/Json.h"
@@ -13,6 +14,10 @@ namespace {
 /// Named and placed like a record, though it is none and so has no label.
 constexpr ItemKind attachmentFile{items::attachmentMeta.subfolder, ".att", {}};
 
+/// A turn that another writer spoils leaves a record on disk that the next turn can use, so two are enough for any
+/// overlap without a crash or a damaged record. The rest is room.
+constexpr int maxWriteAttempts = 8;
+
 /// Whether the file is the one that this record's key was made for.
 bool belongTogether(const AttachmentMeta& meta, const Path& file) {
     try {
@@ -21,6 +26,12 @@ bool belongTogether(const AttachmentMeta& meta, const Path& file) {
     } catch (const std::runtime_error&) {
         return false;
     }
+}
+
+AttachmentMeta decodedRecord(const SecretBytes& plain) {
+    const auto fields = json::Reader::parse(plain);
+    return {fields.uuid("id"),      fields.text("name"),    fields.text("type"),
+            fields.integer("size"), fields.date("created"), fields.secret("key")};
 }
 
 /// None when the id has no record, or only a damaged one, with which no file opens.
@@ -127,39 +138,69 @@ AttachmentMeta Vault::writeAttachmentOnce(AttachmentMeta meta, const std::functi
     // A session that stopped short, or is still at work, has left its record. A file in its key completes that.
     const std::optional<AttachmentMeta> begun = readableRecord(*this, meta.id);
     meta.key = begun ? begun->key : crypto::randomKey();
-    AttachmentWriter writer(meta, file);
-    fill(writer);
-    writer.finish();
-
-    // The record comes first, so that no file is in place whose key is not on disk. When another session has made
-    // one meanwhile, the new file opens with nothing and is dropped.
-    const bool isOurs = begun || claimAttachment(meta);
-    // A file in place that opens with nothing was left by a crash or by an older copy of the program. Any that
-    // another session puts in its place meanwhile opens with this record as well.
-    try {
-        if (isOurs && !writer.commitUnlessTaken() && !belongTogether(meta, file))
-            writer.commit();
-    } catch (const FileError& error) {
-        // Another session may have put its file in place meanwhile and cleared this one away as left over.
-        if (!error.isMissing() || !soundAttachment(meta.id))
-            throw;
-    }
-    if (std::optional<AttachmentMeta> sound = soundAttachment(meta.id)) {
-        removeUnfinishedCopies(meta.id);
-        return *std::move(sound);
+    for (int attempt = 0; attempt < maxWriteAttempts; ++attempt) {
+        AttachmentWriter writer(meta, file);
+        fill(writer);
+        writer.finish();
+        // The record comes first, so that no file is in place whose key is not on disk.
+        const AttachmentMeta record = claimAttachment(meta);
+        try {
+            // A file in place that does not open with the record was left by a crash, or by a writer whose record
+            // was taken away as damaged. Any that another writer puts there meanwhile is in this record's key too.
+            if (record.key == meta.key && !writer.commitUnlessTaken() && !belongTogether(record, file) &&
+                readableRecord(*this, meta.id) == record)
+                writer.commit();
+        } catch (const FileError& error) {
+            // Another writer may have put its file in place meanwhile and cleared this one away as left over.
+            if (!error.isMissing())
+                throw;
+        }
+        if (std::optional<AttachmentMeta> sound = soundAttachment(meta.id)) {
+            // The writer that put it there may not have made it durable yet.
+            OpenFolder(url_ / attachmentFile.subfolder).sync();
+            removeUnfinishedCopies(meta.id);
+            return *std::move(sound);
+        }
+        // Another writer's record came first, and the file has to be written again in its key.
+        meta = record;
     }
     throw VaultError(VaultError::corrupted);
 }
 
-bool Vault::claimAttachment(const AttachmentMeta& meta) {
-    PendingFile record(itemURL(items::attachmentMeta, meta.id));
-    record.write(sealed(meta, key_));
-    if (record.commitUnlessTaken())
-        return true;
-    if (readableRecord(*this, meta.id))
-        return false;
-    record.commit(); // A damaged record holds no key worth keeping.
-    return true;
+AttachmentMeta Vault::claimAttachment(const AttachmentMeta& meta) {
+    const Path path = itemURL(items::attachmentMeta, meta.id);
+    for (int attempt = 0; attempt < maxWriteAttempts; ++attempt) {
+        if (std::optional<AttachmentMeta> found = readableRecord(*this, meta.id))
+            return *std::move(found);
+        if (fileStatus(path)) {
+            setAsideDamagedRecord(meta.id);
+            continue;
+        }
+        PendingFile record(path);
+        record.write(sealed(meta, key_));
+        if (record.commitUnlessTaken())
+            return meta;
+    }
+    throw VaultError(VaultError::corrupted);
+}
+
+void Vault::setAsideDamagedRecord(const Uuid& id) {
+    const Path path = itemURL(items::attachmentMeta, id);
+    // Of writers that move one file, only one finds it. A record that another writer put in its place meanwhile may
+    // already have a file in its key, so it goes back.
+    const Path aside = temporaryPathFor(path);
+    if (!moveFile(path, aside))
+        return;
+    bool isReadable = false;
+    try {
+        const std::optional<Bytes> record = readFile(aside, items::attachmentMeta.maxSize);
+        decodedRecord(openRecord(record.value_or(Bytes()), key_, items::attachmentMeta.associatedData(id)));
+        isReadable = true;
+    } catch (const std::runtime_error&) {
+        // Damaged after all, or unreadable, which is as good.
+    }
+    if (!isReadable || !moveFileUnlessTaken(aside, path))
+        removeFile(aside);
 }
 
 std::optional<AttachmentMeta> Vault::soundAttachment(const Uuid& id) const {
@@ -189,9 +230,7 @@ void Vault::saveAttachmentMeta(const AttachmentMeta& meta) {
 }
 
 AttachmentMeta Vault::attachmentMeta(const Uuid& id) const {
-    const auto fields = json::Reader::parse(readItem(items::attachmentMeta, id));
-    return {fields.uuid("id"),      fields.text("name"),    fields.text("type"),
-            fields.integer("size"), fields.date("created"), fields.secret("key")};
+    return decodedRecord(readItem(items::attachmentMeta, id));
 }
 
 std::unique_ptr<AttachmentReader> Vault::openAttachment(const Uuid& id) const {

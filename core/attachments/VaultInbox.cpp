@@ -118,16 +118,24 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
         }
         try {
             InboxCrypto::Reader item(file, secretOf);
-            if (auto made = storedText(*this, item.header().id) ? std::nullopt : importNote(item))
+            const std::optional<std::string> text = storedText(*this, item.header().id);
+            if (auto made = text ? std::nullopt : importNote(item))
                 result.notes.push_back(*std::move(made));
             else
-                OpenFolder(url_ / items::noteBody.subfolder).sync(); // The import that made it may not be that far.
+                settleImported(item, text);
             removeFile(file);
         } catch (const std::runtime_error&) {
             ++result.skipped;
         }
     }
     return result;
+}
+
+void Vault::settleImported(InboxCrypto::Reader& item, const std::optional<std::string>& text) {
+    // The import that made the note may not be that far: the item goes only once what the note links opens.
+    if (item.header().isFile() && text && AttachmentFormat::references(*text).contains(item.header().id))
+        importAttachment(item);
+    OpenFolder(url_ / items::noteBody.subfolder).sync();
 }
 
 std::optional<NoteMeta> Vault::importNote(InboxCrypto::Reader& item) {
@@ -170,9 +178,11 @@ AttachmentMeta Vault::importAttachment(InboxCrypto::Reader& item) {
     }
 
     static_assert(InboxCrypto::chunkSize == AttachmentFormat::defaultChunkSize, "chunks are passed on as they are");
-    return writeAttachmentOnce(
-        {about.id, about.name, about.type, about.size, about.created},
-        [&](AttachmentWriter& writer) { item.readChunks([&](ByteView chunk) { writer.append(chunk); }); });
+    return writeAttachmentOnce({about.id, about.name, about.type, about.size, about.created},
+                               [&](AttachmentWriter& writer) {
+                                   item.rewind();
+                                   item.readChunks([&](ByteView chunk) { writer.append(chunk); });
+                               });
 }
 
 void Vault::ensureInboxFolder() {

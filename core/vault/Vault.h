@@ -178,12 +178,16 @@ private:
 
     /// Stores the chunks that `fill` appends under an id that another session may be storing at the same time, as two
     /// imports of one item may. The record comes first, from the session that gets there first or from one that was
-    /// cut short, and only files in its key are put in place. Returns the record once the file on disk opens with it,
-    /// whoever wrote that, and throws while it does not.
+    /// cut short, and only files in its key are put in place, never over one that opens with it. Returns the record
+    /// once the file on disk opens with it, whoever wrote that, and throws while it does not. When another session's
+    /// record came first, `fill` is called again to write the file in its key, and must append the same chunks.
     AttachmentMeta writeAttachmentOnce(AttachmentMeta meta, const std::function<void(AttachmentWriter&)>& fill);
 
-    /// Makes `meta` the record of its id, unless another session has made a readable one first.
-    bool claimAttachment(const AttachmentMeta& meta);
+    /// The record that the id's file has to open with: a readable one on disk, or else `meta`, put there now.
+    AttachmentMeta claimAttachment(const AttachmentMeta& meta);
+
+    /// Takes away a damaged record, so that at most one writer ever replaces it.
+    void setAsideDamagedRecord(const Uuid& id);
 
     /// The record of an attachment whose file opens with the record's key. None if either is missing.
     std::optional<AttachmentMeta> soundAttachment(const Uuid& id) const;
@@ -196,6 +200,10 @@ private:
     AttachmentMeta importAttachment(InboxCrypto::Reader& item);
     /// None if another session has made the note meanwhile.
     std::optional<NoteMeta> importNote(InboxCrypto::Reader& item);
+
+    /// For an item whose note another session has made, found with `text` or later: makes that session's work
+    /// durable, and the attachment that the note links whole, so that the item can go.
+    void settleImported(InboxCrypto::Reader& item, const std::optional<std::string>& text);
     void ensureInboxFolder();
 
     // The files of items: vault/VaultItems.cpp

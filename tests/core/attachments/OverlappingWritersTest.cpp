@@ -23,12 +23,17 @@ thread_local std::optional<std::size_t> writerNumber;
 enum class Stop {
     halfway,        ///< At its third write to a hidden file: a chunk or so into an attachment or an item.
     betweenCommits, ///< Once it has renamed its first file into the attachments, before the second.
+    /// Before every rename into the attachments and every removal from them, so that the writers can take turns, one
+    /// step at a time. Where the disk looks before it renames, the stop comes between the look and the rename.
+    beforeEachCommit,
 };
 
 /// Two sessions, or two machines, can overlap like that on one folder.
 class Stops : public FailingFileSystem {
 public:
-    explicit Stops(Stop at) : at_(at) {}
+    /// With `looksFirst`, the disk can neither rename without replacing nor make hard links, so the one rename that
+    /// must not replace anything looks first, and another writer can slip in between.
+    explicit Stops(Stop at, bool looksFirst = false) : at_(at), looksFirst_(looksFirst) {}
 
     ~Stops() override {
         for (std::size_t number = 0; number < threads_.size(); ++number) {
@@ -54,13 +59,23 @@ public:
 
     /// Lets the writer that was started as `number` go on, and returns once it has ended.
     void finish(std::size_t number) {
-        {
-            const std::scoped_lock lock(lock_);
-            if (states_[number] == stopped)
-                states_[number] = resumed;
-            changed_.notify_all();
+        while (!step(number)) {
         }
-        threads_[number].join();
+    }
+
+    /// Lets the writer go on to its next stop. True once it has ended.
+    bool step(std::size_t number) {
+        std::unique_lock lock(lock_);
+        if (states_[number] == stopped)
+            states_[number] = resumed;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return states_[number] == stopped || states_[number] == ended; });
+        if (states_[number] != ended)
+            return false;
+        lock.unlock();
+        if (threads_[number].joinable())
+            threads_[number].join();
+        return true;
     }
 
     ssize_t write(int file, const void* bytes, std::size_t size) override {
@@ -74,21 +89,38 @@ public:
     }
 
     int rename(const char* source, const char* target) override {
+        beforeChanging(target);
         const int result = FailingFileSystem::rename(source, target);
         afterRenaming(result, target);
         return result;
     }
 
     int renameNoReplace(const char* source, const char* target) override {
-        const int result = FailingFileSystem::renameNoReplace(source, target);
+        if (!looksFirst_) {
+            beforeChanging(target);
+            const int result = FailingFileSystem::renameNoReplace(source, target);
+            afterRenaming(result, target);
+            return result;
+        }
+        if (std::filesystem::exists(std::filesystem::symlink_status(target))) {
+            errno = EEXIST;
+            return -1;
+        }
+        beforeChanging(target);
+        const int result = FailingFileSystem::rename(source, target);
         afterRenaming(result, target);
         return result;
+    }
+
+    int unlink(const char* path) override {
+        beforeChanging(path);
+        return FailingFileSystem::unlink(path);
     }
 
 private:
     enum State { running, stopped, resumed, ended };
 
-    /// Only the first stop of each writer counts.
+    /// Only the first stop of each writer counts, unless it stops before each commit.
     void stop(std::unique_lock<std::mutex>& lock) {
         const std::size_t number = *writerNumber;
         if (states_[number] != running)
@@ -96,17 +128,28 @@ private:
         states_[number] = stopped;
         changed_.notify_all();
         changed_.wait(lock, [&] { return states_[number] == resumed; });
+        if (at_ == Stop::beforeEachCommit)
+            states_[number] = running;
+    }
+
+    static bool isInAttachments(const Path& target) { return target.parent_path().filename() == "attachments"; }
+
+    void beforeChanging(const Path& target) {
+        if (writerNumber && at_ == Stop::beforeEachCommit && isInAttachments(target)) {
+            std::unique_lock lock(lock_);
+            stop(lock);
+        }
     }
 
     void afterRenaming(int result, const Path& target) {
-        if (writerNumber && at_ == Stop::betweenCommits && result == 0 &&
-            target.parent_path().filename() == "attachments") {
+        if (writerNumber && at_ == Stop::betweenCommits && result == 0 && isInAttachments(target)) {
             std::unique_lock lock(lock_);
             stop(lock);
         }
     }
 
     const Stop at_;
+    const bool looksFirst_;
     std::mutex lock_;
     std::condition_variable changed_;
     std::vector<State> states_;
@@ -129,6 +172,9 @@ struct Overlap {
 
     /// Whichever ends first, the other finds the work done and reports no failure.
     bool bothAreDone = false;
+
+    /// The disk can neither rename without replacing nor make hard links.
+    bool looksFirst = false;
 };
 
 std::ostream& operator<<(std::ostream& stream, const Overlap& overlap) {
@@ -172,6 +218,13 @@ bool import(Vault& vault) {
     return vault.importInbox().skipped == 0 && !std::filesystem::exists(itemOf(vault));
 }
 
+/// A record that no key opens, as a stranger or a failing disk may leave one.
+void shareOverADamagedRecord(Vault& vault) {
+    share(vault);
+    std::filesystem::create_directories(vault.url() / "attachments");
+    putFile(vault.url() / "attachments" / (id.lower() + ".attmeta"), std::string(200, 'x'));
+}
+
 const Overlap overlaps[] = {
     {.name = "ImportingHalfway", .write = import, .stored = linkedAttachment, .prepare = share, .bothAreDone = true},
     {.name = "ImportingBetweenCommits",
@@ -180,6 +233,19 @@ const Overlap overlaps[] = {
      .stored = linkedAttachment,
      .prepare = share,
      .bothAreDone = true},
+    {.name = "ImportingOverADamagedRecord",
+     .stop = Stop::beforeEachCommit,
+     .write = import,
+     .stored = linkedAttachment,
+     .prepare = shareOverADamagedRecord,
+     .bothAreDone = true},
+    {.name = "ImportingOnADiskThatLooksBeforeItRenames",
+     .stop = Stop::beforeEachCommit,
+     .write = import,
+     .stored = linkedAttachment,
+     .prepare = share,
+     .bothAreDone = true,
+     .looksFirst = true},
     {.name = "AttachingHalfway",
      .write =
          [](Vault& vault) {
@@ -217,33 +283,53 @@ struct OverlappingWritersTest : OverlappingImportsTest, WithParamInterface<std::
     const Overlap& overlap() const { return std::get<0>(GetParam()); }
     bool firstEndsFirst() const { return std::get<1>(GetParam()); }
 
-    std::vector<std::string> hiddenFiles() const {
+    static std::vector<std::string> hiddenFiles(const Vault& vault) {
         std::vector<std::string> hidden;
-        for (const auto& [path, bytes] : filesUnder(vault->url())) {
+        for (const auto& [path, bytes] : filesUnder(vault.url())) {
             if (Path(path).filename().string().starts_with('.'))
                 hidden.push_back(path);
         }
         return hidden;
     }
+
+    /// The writers take a step each in turn, the first one first until round `swapAt`, and the other one from then on.
+    /// Where a writer stops only once, its step takes it to the end.
+    void overlap(Vault& vault, std::optional<int> swapAt) const {
+        SCOPED_TRACE(swapAt ? "the other goes first from round " + std::to_string(*swapAt) : "in one order");
+        overlap().prepare(vault);
+        const std::array<std::shared_ptr<Vault>, 2> sessions{Vault::unlock(vault.url(), vault.exportKey()),
+                                                             Vault::unlock(vault.url(), vault.exportKey())};
+        std::array<bool, 2> done{};
+        {
+            Stops disk(overlap().stop, overlap().looksFirst);
+            for (std::size_t writer : {0, 1})
+                disk.start([&, writer] { done[writer] = overlap().write(*sessions[writer]); });
+            std::array<bool, 2> ended{};
+            for (int round = 0; !ended[0] || !ended[1]; ++round) {
+                const bool firstLeads = firstEndsFirst() != (swapAt && round >= *swapAt);
+                for (std::size_t writer : firstLeads ? std::array{0, 1} : std::array{1, 0}) {
+                    if (ended[writer] || !(ended[writer] = disk.step(writer)))
+                        continue;
+                    // A disk that looks first lets a writer that looked before the other renamed replace its record
+                    // even then. That one mends the attachment as it goes on, so only the end can be checked.
+                    EXPECT_TRUE(!done[writer] || overlap().looksFirst || overlap().stored(vault) == contents)
+                        << "after writer " << writer << " ended";
+                }
+            }
+        }
+        EXPECT_TRUE(!overlap().bothAreDone || (done[0] && done[1])) << "one of them did not count as done";
+        EXPECT_TRUE(overlap().write(vault)) << "a second attempt";
+        EXPECT_TRUE(overlap().stored(vault) == contents);
+        EXPECT_THAT(hiddenFiles(vault), IsEmpty());
+    }
 };
 
 TEST_P(OverlappingWritersTest, NeitherTakesTheOthersFileNorCountsAsDoneBeforeItsBytesAreWhole) {
-    overlap().prepare(*vault);
-    const std::array<std::shared_ptr<Vault>, 2> sessions{vault, Vault::unlock(vault->url(), vault->exportKey())};
-    std::array<bool, 2> done{};
-    {
-        Stops disk(overlap().stop);
-        for (std::size_t writer : {0, 1})
-            disk.start([&, writer] { done[writer] = overlap().write(*sessions[writer]); });
-        for (std::size_t writer : firstEndsFirst() ? std::array{0, 1} : std::array{1, 0}) {
-            disk.finish(writer);
-            EXPECT_TRUE(!done[writer] || overlap().stored(*vault) == contents) << "after writer " << writer << " ended";
-        }
-    }
-    EXPECT_TRUE(!overlap().bothAreDone || (done[0] && done[1])) << "one of them did not count as done";
-    EXPECT_TRUE(overlap().write(*vault)) << "a second attempt";
-    EXPECT_TRUE(overlap().stored(*vault) == contents);
-    EXPECT_THAT(hiddenFiles(), IsEmpty());
+    overlap(*vault, std::nullopt);
+    if (overlap().stop != Stop::beforeEachCommit)
+        return;
+    for (int swapAt = 1; swapAt <= 8; ++swapAt)
+        overlap(*createTestVault(folder / std::to_string(swapAt)), swapAt);
 }
 
 TEST_F(OverlappingImportsTest, TheOneThatEndsSecondLeavesTheNoteAsItFindsIt) {

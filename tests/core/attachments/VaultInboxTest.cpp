@@ -1,3 +1,4 @@
+#include "core/attachments/AttachmentFormat.h"
 #include "core/attachments/AttachmentReader.h"
 #include "core/attachments/InboxFormat.h"
 #include "core/attachments/InboxImport.h"
@@ -193,6 +194,19 @@ TEST_F(VaultInboxTest, ReusesAStoredAttachmentButNotARecordWithoutItsFile) {
     EXPECT_THAT(vault->importInbox(), imported(2, 0));
     EXPECT_EQ(vault->attachmentMeta(whole), earlier);
     EXPECT_EQ(vault->openAttachment(half)->readAll(), patternBytes(10));
+}
+
+TEST_F(VaultInboxTest, LetsAnItemWhoseNoteIsThereGoOnlyOnceTheAttachmentThatTheNoteLinksOpens) {
+    const Uuid id = idOf(shareFile(patternBytes(10)));
+    const AttachmentMeta record = vault->addAttachment(patternBytes(10), "file", "a/b", id, sampleDate);
+    removeFile(vault->url() / "attachments" / (id.lower() + ".att"));
+    const std::string body = "file\n\n" + AttachmentFormat::markdown(record) + '\n';
+    vault->writeNote(id, body);
+
+    EXPECT_THAT(vault->importInbox(), imported(0, 0));
+    EXPECT_EQ(vault->readNote(id).body, body);
+    EXPECT_EQ(vault->openAttachment(id)->readAll(), patternBytes(10));
+    EXPECT_THAT(waiting(), IsEmpty());
 }
 
 TEST_F(VaultInboxTest, ACleanUpThatOverlapsAnImportSparesItsAttachment) {
