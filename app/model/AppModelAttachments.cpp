@@ -12,7 +12,8 @@
 namespace wrenly {
 namespace {
 
-/// Both the pause between two clean-ups and the age below which an attachment is spared.
+/// Both the pause between two clean-ups and the age below which an attachment, or a file that a writer cut short
+/// may have left, is spared.
 constexpr std::chrono::hours cleanUpPeriod(24);
 
 /// The name may come from a stranger, so it must not lead to another folder.
@@ -156,6 +157,7 @@ void AppModel::cleanAttachmentsIfDue() {
         // A link that is being moved from one note to another may have been seen in neither.
         if (const auto referenced = vault->referencedAttachments(); referenced && vault->snapshot() == before)
             vault->collectGarbage(*referenced, now - cleanUpPeriod);
+        vault->removeLeftovers(now - cleanUpPeriod);
     };
     platform_.scheduler().run(this, cleanUp, {}, Scheduler::Priority::background);
 }

@@ -1,10 +1,9 @@
 #include "core/attachments/Chunks.h"
 
-#include "core/support/Crypto.h"
 #include "core/support/Secret.h"
+#include "core/support/TemporaryNames.h"
 
 #include <algorithm>
-#include <array>
 
 namespace wrenly {
 
@@ -39,9 +38,7 @@ void readInChunks(File& file, std::int64_t size, std::int64_t chunkSize, const C
 }
 
 Path temporaryPathFor(const Path& destination) {
-    std::array<std::uint8_t, 8> random{};
-    crypto::fillRandom(random);
-    return destination.parent_path() / ('.' + destination.filename().string() + '.' + toHex(random) + ".tmp");
+    return destination.parent_path() / temporaryNames::forFile(destination.filename().string());
 }
 
 } // namespace wrenly

@@ -1,7 +1,7 @@
 #include "core/support/Files.h"
 
 #include "core/support/FileSystem.h"
-#include "core/support/Uuid.h"
+#include "core/support/TemporaryNames.h"
 
 #include <fcntl.h>
 
@@ -60,7 +60,7 @@ Path parentOf(const Path& path) {
 }
 
 Path hiddenNameBeside(const Path& path) {
-    return parentOf(path) / ("." + Uuid::random().lower() + ".tmp");
+    return parentOf(path) / temporaryNames::random();
 }
 
 std::optional<FileStatus> statusAt(int folder, const char* path) {

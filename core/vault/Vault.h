@@ -135,6 +135,14 @@ public:
     /// Deletes the older attachments that are not referenced, and returns their number.
     int collectGarbage(const UuidSet& referenced, Date createdBefore);
 
+    // What writers cut short leave: attachments/VaultLeftovers.cpp
+
+    /// Removes the hidden files that the program's writers leave when they are cut short, if nothing has written them
+    /// since `writtenBefore`, from the vault's folder and the subfolders that it writes. Returns their number. Only
+    /// names of the writers' own shapes are touched: vault files, other hidden files and other folders stay, and a file
+    /// still being written is newer than that. What cannot be listed or removed is passed over.
+    int removeLeftovers(Date writtenBefore);
+
     // The inbox: attachments/VaultInbox.cpp
 
     static constexpr std::string_view inboxDir = "inbox";

@@ -143,6 +143,28 @@ TEST_F(Attachments, OldUnlinkedOnesAreCleanedUpOnceADay) {
     EXPECT_THAT(namesAfter(2h), testing::ElementsAre("linked", "young"));
 }
 
+TEST_F(Attachments, TheDailyCleanUpAlsoRemovesWhatWritersCutShortLeft) {
+    model.lock();
+    advance(25h);
+    const auto leftover = [&](std::chrono::hours age) {
+        const Path file = vaultFolder / "attachments" / ("." + Uuid::random().lower() + ".tmp");
+        std::filesystem::create_directories(file.parent_path());
+        putFile(file, "cut short");
+        last_write_time(file, std::chrono::file_clock::from_sys(platform.scheduler().now() - age));
+        return file;
+    };
+    const Path stale = leftover(25h);
+    const Path fresh = leftover(23h);
+    // No attachment may go while a note cannot be read, but these files are no attachments.
+    std::filesystem::create_directories(vaultFolder / "notes");
+    putFile(vaultFolder / "notes" / (Uuid::random().lower() + ".wrn"), "damaged");
+
+    unlock();
+    settle();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+}
+
 TEST_F(Attachments, TheCleanUpSparesALinkOnItsWayToAnotherNote) {
     const AttachmentMeta meta = attached("a", "the only copy");
     const Uuid note = model.selectedID().value();
