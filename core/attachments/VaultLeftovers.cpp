@@ -3,6 +3,8 @@
 #include "core/vault/ItemKind.h"
 #include "core/vault/Vault.h"
 
+#include <algorithm>
+
 namespace wrenly {
 namespace {
 
@@ -15,14 +17,15 @@ bool isItemFile(std::string_view name, std::string_view extension) {
     return id && id->lower() == name;
 }
 
-/// `chunkedExtension` is that of the files in the folder that are written in chunks, under a hidden name that tells
-/// whose file it is. Throws only if the folder cannot be listed.
-int removeLeftoversIn(const Path& path, std::string_view chunkedExtension, Date writtenBefore) {
+/// `namedExtensions` are those of the files in the folder whose hidden names tell whose file they are: files written
+/// in chunks, and records set aside as damaged. Throws only if the folder cannot be listed.
+int removeLeftoversIn(const Path& path, const std::vector<std::string_view>& namedExtensions, Date writtenBefore) {
     const OpenFolder folder(path);
     int removed = 0;
     for (const std::string& name : folder.names()) {
         const std::optional<std::string_view> file = temporaryNames::fileOf(name);
-        if (!temporaryNames::isRandom(name) && !(file && isItemFile(*file, chunkedExtension)))
+        const auto isNamed = [&](std::string_view extension) { return file && isItemFile(*file, extension); };
+        if (!temporaryNames::isRandom(name) && std::ranges::none_of(namedExtensions, isNamed))
             continue;
         const std::optional<FileStatus> status = folder.status(name);
         if (!status || status->isFolder || status->modified >= writtenBefore)
@@ -41,18 +44,18 @@ int removeLeftoversIn(const Path& path, std::string_view chunkedExtension, Date 
 
 int Vault::removeLeftovers(Date writtenBefore) {
     const std::string itemExtension = '.' + std::string(InboxCrypto::fileExtension);
-    const std::pair<Path, std::string_view> folders[]{
+    const std::pair<Path, std::vector<std::string_view>> folders[]{
         {{}, {}}, // The header and its backups
         {items::noteBody.subfolder, {}},
         {items::folder.subfolder, {}},
-        {items::attachmentMeta.subfolder, ".att"},
-        {inboxDir, itemExtension},
+        {items::attachmentMeta.subfolder, {".att", items::attachmentMeta.extension}},
+        {inboxDir, {itemExtension}},
         {Path(inboxDir) / "keys", {}},
     };
     int removed = 0;
-    for (const auto& [subfolder, chunkedExtension] : folders) {
+    for (const auto& [subfolder, namedExtensions] : folders) {
         try {
-            removed += removeLeftoversIn(url_ / subfolder, chunkedExtension, writtenBefore);
+            removed += removeLeftoversIn(url_ / subfolder, namedExtensions, writtenBefore);
         } catch (const FileError&) {
             continue; // Missing, or not to be read just now.
         }

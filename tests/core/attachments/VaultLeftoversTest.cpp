@@ -56,7 +56,8 @@ TEST_F(VaultLeftoversTest, RemovesOnlyTheHiddenFilesOfWritersThatNobodyHasWritte
         {"attachments/." + Uuid::random().upper() + ".att" + random + ".tmp", stale, false},
         {"attachments/." + attachment + ".0123456789ABCDEF.tmp", stale, false},
         {"attachments/." + attachment + ".0123456789abcde.tmp", stale, false},
-        {"attachments/." + id + ".attmeta" + random + ".tmp", stale, false},
+        {temporaryPathFor(Path("attachments") / (id + ".attmeta")), stale, true}, // A record set aside as damaged
+        {temporaryPathFor(Path("attachments") / (id + ".attmeta")), fresh, false},
         {"attachments/." + item + random + ".tmp", stale, false},
         {temporaryPathFor(Path("inbox") / item), stale, true},
         {"inbox/." + item + ".tmp", stale, true},
