@@ -94,6 +94,10 @@ int FileSystem::mkdir(const char* path) {
     return ::mkdir(path, S_IRWXU);
 }
 
+int FileSystem::rmdir(const char* path) {
+    return ::rmdir(path);
+}
+
 int FileSystem::list(int folder, std::vector<std::string>& names) {
     // A directory stream takes over its descriptor, so it gets one of its own.
     const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

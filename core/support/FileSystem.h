@@ -38,6 +38,7 @@ public:
     virtual int link(int file, const char* path);
     virtual int unlink(const char* path);
     virtual int mkdir(const char* path);
+    virtual int rmdir(const char* path);
 
     /// Appends every name in the open folder but "." and "..".
     virtual int list(int folder, std::vector<std::string>& names);

@@ -324,11 +324,14 @@ bool moveFileUnlessTaken(const Path& from, const Path& to) {
     return moveDurably(from, to, true);
 }
 
-void createFolder(const Path& path) {
-    if (disk().mkdir(path.c_str()) == 0)
+bool createFolder(const Path& path) {
+    if (disk().mkdir(path.c_str()) == 0) {
         OpenFolder(parentOf(path)).sync();
-    else if (const int code = errno; !isFolder(path))
+        return true;
+    }
+    if (const int code = errno; !isFolder(path))
         throw FileError("create", path, code);
+    return false;
 }
 
 void createFolders(const Path& path) {
@@ -337,6 +340,13 @@ void createFolders(const Path& path) {
     if (const Path parent = parentOf(path); parent != path)
         createFolders(parent);
     createFolder(path);
+}
+
+void removeFolder(const Path& path) {
+    if (disk().rmdir(path.c_str()) == 0)
+        OpenFolder(parentOf(path)).sync();
+    else if (errno != ENOENT)
+        fail("delete", path);
 }
 
 std::vector<std::string> listFolder(const Path& path) {

@@ -146,11 +146,15 @@ bool moveFile(const Path& from, const Path& to);
 /// The same, except that something at `to` stays, and the call then returns false.
 bool moveFileUnlessTaken(const Path& from, const Path& to);
 
-/// Makes one folder durably unless it exists. Its parent has to exist.
-void createFolder(const Path& path);
+/// Makes one folder durably unless it exists, and says whether it made it. Its parent has to exist.
+bool createFolder(const Path& path);
 
 /// Makes a folder together with the parents that it lacks.
 void createFolders(const Path& path);
+
+/// Removes an empty folder durably. One that is not there is no failure; one that holds anything is left alone, and
+/// that is a failure.
+void removeFolder(const Path& path);
 
 /// The names in a folder, hidden ones included, in no particular order.
 std::vector<std::string> listFolder(const Path& path);

@@ -4,6 +4,7 @@
 #include "core/vault/ItemKind.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace wrenly {
 namespace {
@@ -24,6 +25,45 @@ void takeBack(const Path& vault, const VaultHeader& failed, const VaultHeader& p
             writeHeader(vault, previous);
     } catch (const std::runtime_error&) {
         // The caller reports the first failure.
+    }
+}
+
+/// A write can fail at its last step, with the new header already in place. A create that fails takes it back, so
+/// that no vault is left behind whose creation was reported as failed.
+void writeNewHeader(const Path& vault, const VaultHeader& header) {
+    try {
+        writeHeader(vault, header);
+    } catch (const FileError&) {
+        try {
+            const Path file = vault / VaultHeader::fileName;
+            const std::optional<Bytes> bytes = readFile(file, VaultHeader::maxFileSize);
+            if (bytes && asText(*bytes) == coding::encode(header))
+                removeFile(file);
+        } catch (const std::runtime_error&) {
+            // The caller reports the first failure.
+        }
+        throw;
+    }
+}
+
+/// Makes the folder and the parents that it lacks, and adds those that it made to `made`, outermost first.
+void makeFolders(const Path& path, std::vector<Path>& made) {
+    if (const auto status = fileStatus(path); status && status->isFolder)
+        return;
+    if (const Path parent = path.parent_path(); !parent.empty() && parent != path)
+        makeFolders(parent, made);
+    if (createFolder(path))
+        made.push_back(path);
+}
+
+/// Innermost first. A folder in which another writer has put something stays, and so do those around it.
+void removeEmptyFolders(const std::vector<Path>& made) noexcept {
+    for (const Path& folder : std::views::reverse(made)) {
+        try {
+            removeFolder(folder);
+        } catch (const std::exception&) {
+            // The caller reports the first failure.
+        }
     }
 }
 
@@ -78,25 +118,32 @@ std::shared_ptr<Vault> Vault::create(const Path& at, std::string_view password, 
                                      VaultStorage storage, const KDFParams& kdf) {
     if (exists(at))
         throw VaultError(VaultError::alreadyExists);
-    createFolders(at / items::noteBody.subfolder);
+    // A refused create leaves none of the folders that it made, but only those: the folder may be the user's own.
+    std::vector<Path> made;
+    try {
+        makeFolders(at / items::noteBody.subfolder, made);
 
-    SecretBytes key = crypto::randomKey();
-    VaultHeader header;
-    header.format = VaultHeader::formatName;
-    header.version = VaultHeader::currentVersion;
-    header.kdf = kdf;
-    header.wrappedKey = wrapKey(key, password, kdf);
-    header.keyCheck = sealRecord(asBytes(keyCheckText), key, labels::keyCheck);
-    header.hint = hint;
-    header.created = currentDate();
-    header.storage = storage;
+        SecretBytes key = crypto::randomKey();
+        VaultHeader header;
+        header.format = VaultHeader::formatName;
+        header.version = VaultHeader::currentVersion;
+        header.kdf = kdf;
+        header.wrappedKey = wrapKey(key, password, kdf);
+        header.keyCheck = sealRecord(asBytes(keyCheckText), key, labels::keyCheck);
+        header.hint = hint;
+        header.created = currentDate();
+        header.storage = storage;
 
-    // Replacing a header would lose its vault for good. One may have arrived during the slow derivation, or have been
-    // missed by `exists`, which takes a disk error for absence.
-    if (std::ranges::count(listFolder(at), VaultHeader::fileName) > 0)
-        throw VaultError(VaultError::alreadyExists);
-    writeHeader(at, header);
-    return std::shared_ptr<Vault>(new Vault(at, std::move(header), std::move(key)));
+        // Replacing a header would lose its vault for good. One may have arrived during the slow derivation, or have
+        // been missed by `exists`, which takes a disk error for absence.
+        if (std::ranges::count(listFolder(at), VaultHeader::fileName) > 0)
+            throw VaultError(VaultError::alreadyExists);
+        writeNewHeader(at, header);
+        return std::shared_ptr<Vault>(new Vault(at, std::move(header), std::move(key)));
+    } catch (...) {
+        removeEmptyFolders(made);
+        throw;
+    }
 }
 
 std::shared_ptr<Vault> Vault::unlock(const Path& at, std::string_view password) {

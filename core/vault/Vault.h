@@ -38,7 +38,7 @@ public:
     static VaultHeader readHeader(const Path& at);
 
     /// Throws `hintTooLong` for a hint that would make the header longer than a header is read, as does a password
-    /// change.
+    /// change. A create that throws leaves none of the files and folders that it made.
     static std::shared_ptr<Vault> create(const Path& at, std::string_view password, std::string_view hint,
                                          VaultStorage storage, const KDFParams& kdf);
     static std::shared_ptr<Vault> unlock(const Path& at, std::string_view password);

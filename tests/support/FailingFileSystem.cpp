@@ -121,6 +121,10 @@ int FailingFileSystem::mkdir(const char* path) {
     return fails(creating, path) ? -1 : FileSystem::mkdir(path);
 }
 
+int FailingFileSystem::rmdir(const char* path) {
+    return fails(removing, path) ? -1 : FileSystem::rmdir(path);
+}
+
 int FailingFileSystem::list(int folder, std::vector<std::string>& names) {
     return fails(listing, pathOf(folder)) ? -1 : FileSystem::list(folder, names);
 }

@@ -53,6 +53,7 @@ public:
     int link(int file, const char* path) override;
     int unlink(const char* path) override;
     int mkdir(const char* path) override;
+    int rmdir(const char* path) override;
     int list(int folder, std::vector<std::string>& names) override;
 
 protected:

@@ -134,8 +134,6 @@ void CreateVaultView::setDestination(const std::optional<Path>& destination) {
     destination_ = destination;
     location_->setText(destination ? abbreviatedPath(*destination, model_.platform().workspace().homeFolder())
                                    : "WrenlyNotes folder on this Mac (default)");
-    // A path is shortened, but the sentence is there to be read.
-    location_->setWordWrap(!destination);
     setHelp(location_, pathToQString(parentFolder()));
     useDefault_->setVisible(destination.has_value());
 }

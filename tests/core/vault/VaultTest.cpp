@@ -4,6 +4,7 @@
 #include "tests/core/vault/VaultFixture.h"
 
 #include <future>
+#include <set>
 
 namespace wrenly {
 namespace {
@@ -48,6 +49,68 @@ TEST_F(VaultTest, NeverCreatesOverAnotherVault) {
     disk.fail(FailingFileSystem::examining, "vault.json");
     EXPECT_THAT([&] { createTestVault(at); }, raises(VaultError::alreadyExists));
     EXPECT_EQ(filesUnder(at), before);
+}
+
+/// Every path below `root`, folders included.
+std::set<std::string> entriesUnder(const Path& root) {
+    std::set<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        entries.insert(entry.path().lexically_relative(root));
+    return entries;
+}
+
+TEST_F(VaultTest, ARefusedCreateLeavesNothingThatItMade) {
+    const auto failSyncsOnceTheHeaderIsInPlace = [](FailingFileSystem& disk) {
+        disk.setRule([renamed = false](const FailingFileSystem::Call& call) mutable {
+            renamed =
+                renamed || (call.operation == FailingFileSystem::renaming && call.path.filename() == "vault.json");
+            return renamed && call.operation == FailingFileSystem::syncing ? EIO : 0;
+        });
+    };
+    const struct {
+        const char* fault;
+        std::string hint;
+        std::function<void(FailingFileSystem&)> setUp;
+    } cases[] = {
+        {"a hint too long", std::string(VaultHeader::maxFileSize, 'h'), [](FailingFileSystem&) {}},
+        {"a subfolder not made", "", [](FailingFileSystem& disk) { disk.fail(FailingFileSystem::creating, "/notes"); }},
+        {"a header not written", "", [](FailingFileSystem& disk) { disk.failWrites(); }},
+        {"a header not renamed", "",
+         [](FailingFileSystem& disk) { disk.fail(FailingFileSystem::renaming, "vault.json"); }},
+        {"a header in place but not durable", "", failSyncsOnceTheHeaderIsInPlace},
+    };
+    // The user's own empty folder and a folder that holds other things stay as they were.
+    int tries = 0;
+    for (const char* target : {"made/on/the/way", "empty", "holds", "holds/Vault"}) {
+        for (const auto& [fault, hint, setUp] : cases) {
+            const Path root = folder / std::to_string(++tries);
+            std::filesystem::create_directories(root / "empty");
+            std::filesystem::create_directories(root / "holds");
+            putFile(root / "holds/letter.txt", "Dear");
+            const auto before = entriesUnder(root);
+            {
+                FailingFileSystem disk;
+                setUp(disk);
+                EXPECT_THROW(
+                    Vault::create(root / target, testPassword, hint, VaultStorage::local, KDFParams::fastForTesting()),
+                    std::runtime_error)
+                    << fault << " at " << target;
+            }
+            EXPECT_EQ(entriesUnder(root), before) << fault << " at " << target;
+        }
+    }
+
+    // Another writer's file keeps the folders that lead to it.
+    FailingFileSystem disk;
+    const Path other = folder / "raced/Vault/notes/other";
+    disk.setRule([&](const FailingFileSystem::Call& call) {
+        if (call.operation != FailingFileSystem::writing)
+            return 0;
+        putFile(other, "theirs");
+        return ENOSPC;
+    });
+    EXPECT_THROW(createTestVault(folder / "raced/Vault"), FileError);
+    EXPECT_EQ(contentsOf(other), "theirs");
 }
 
 TEST_F(VaultTest, TellsWhatIsWrongWithAHeader) {

@@ -1,4 +1,7 @@
+#include "app/platform/Conversions.h"
 #include "app/shell/locked/UnlockView.h"
+#include "app/widgets/Label.h"
+#include "app/widgets/PlainText.h"
 #include "app/widgets/Popover.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/support/Fixtures.h"
@@ -6,8 +9,28 @@
 namespace wrenly {
 namespace {
 
+using testing::AllOf;
 using testing::Contains;
+using testing::Gt;
+using testing::Le;
 using testing::Not;
+
+/// The number of rows of the widget's picture from the first that holds any ink to the last.
+int inkHeight(QWidget& widget) {
+    const QImage picture = widget.grab().toImage();
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != picture.pixel(0, 0)) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
 
 class CreateVaultViewTest : public ShellFixture {
 protected:
@@ -44,6 +67,37 @@ TEST_F(CreateVaultViewTest, ABlankNameMakesMyNotesInTheDefaultFolder) {
     EXPECT_EQ(model.vault()->url(), model.registry().defaultVaultsFolder() / "My Notes");
     EXPECT_EQ(model.selectedVault().value().name, "My Notes");
     EXPECT_FALSE(model.isSharedVault());
+}
+
+TEST_F(CreateVaultViewTest, TheLocationTakesOneLineAndItsHelpTheWholePath) {
+    const Path deep = home / "A rather long folder name for my writing/Another deeply nested folder/Vault place";
+    const struct {
+        std::optional<Path> chosen;
+        Path shownInFull;
+    } cases[] = {{deep, deep}, {std::nullopt, model.registry().defaultVaultsFolder()}};
+    for (const auto& [chosen, shownInFull] : cases) {
+        if (chosen)
+            chooseDestination(*chosen);
+        else
+            click(window, "Default");
+        runPendingEvents();
+        const QString full = pathToQString(shownInFull);
+        Label* location = nullptr;
+        for (Label* label : window.findChildren<Label*>()) {
+            if (label->isVisible() && label->accessibleDescription() == full)
+                location = label;
+        }
+        ASSERT_NE(location, nullptr) << full.toStdString();
+
+        EXPECT_THAT(inkHeight(*location), AllOf(Gt(0), Le(location->fontMetrics().height())))
+            << location->text().toStdString();
+        EXPECT_GT(location->fontMetrics().horizontalAdvance(location->text()), location->contentsRect().width())
+            << "Too short to show that it is shortened rather than wrapped: " << location->text().toStdString();
+        EXPECT_EQ(location->toolTip(), plainToolTip(full));
+        const QAbstractButton& choose = button(window, "Choose Destination Folder…");
+        EXPECT_LT(location->mapTo(&window, location->rect().topRight()).x(),
+                  choose.mapTo(&window, choose.rect().topLeft()).x());
+    }
 }
 
 TEST_F(CreateVaultViewTest, ASharedVaultGoesBesideWhatTheDestinationHolds) {
