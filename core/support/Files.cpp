@@ -334,12 +334,13 @@ bool createFolder(const Path& path) {
     return false;
 }
 
-void createFolders(const Path& path) {
+void createFolders(const Path& path, std::vector<Path>* made) {
     if (isFolder(path))
         return;
     if (const Path parent = parentOf(path); parent != path)
-        createFolders(parent);
-    createFolder(path);
+        createFolders(parent, made);
+    if (createFolder(path) && made)
+        made->push_back(path);
 }
 
 void removeFolder(const Path& path) {

@@ -149,8 +149,9 @@ bool moveFileUnlessTaken(const Path& from, const Path& to);
 /// Makes one folder durably unless it exists, and says whether it made it. Its parent has to exist.
 bool createFolder(const Path& path);
 
-/// Makes a folder together with the parents that it lacks.
-void createFolders(const Path& path);
+/// Makes a folder together with the parents that it lacks. Adds those that it makes to `made`, outermost first, which
+/// after a failure tells what to take back.
+void createFolders(const Path& path, std::vector<Path>* made = nullptr);
 
 /// Removes an empty folder durably. One that is not there is no failure; one that holds anything is left alone, and
 /// that is a failure.

@@ -46,16 +46,6 @@ void writeNewHeader(const Path& vault, const VaultHeader& header) {
     }
 }
 
-/// Makes the folder and the parents that it lacks, and adds those that it made to `made`, outermost first.
-void makeFolders(const Path& path, std::vector<Path>& made) {
-    if (const auto status = fileStatus(path); status && status->isFolder)
-        return;
-    if (const Path parent = path.parent_path(); !parent.empty() && parent != path)
-        makeFolders(parent, made);
-    if (createFolder(path))
-        made.push_back(path);
-}
-
 /// Innermost first. A folder in which another writer has put something stays, and so do those around it.
 void removeEmptyFolders(const std::vector<Path>& made) noexcept {
     for (const Path& folder : std::views::reverse(made)) {
@@ -121,7 +111,7 @@ std::shared_ptr<Vault> Vault::create(const Path& at, std::string_view password, 
     // A refused create leaves none of the folders that it made, but only those: the folder may be the user's own.
     std::vector<Path> made;
     try {
-        makeFolders(at / items::noteBody.subfolder, made);
+        createFolders(at / items::noteBody.subfolder, &made);
 
         SecretBytes key = crypto::randomKey();
         VaultHeader header;
