@@ -1,5 +1,6 @@
 #include "core/attachments/Chunks.h"
 #include "core/support/TemporaryNames.h"
+#include "tests/support/FailingFileSystem.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -109,6 +110,37 @@ TEST_F(VaultLeftoversTest, PassesOverTheFoldersThatAVaultHasNotMadeYet) {
     setWritten(leftover, now - 48h);
     EXPECT_EQ(vault->removeLeftovers(now - 24h), 1);
     EXPECT_FALSE(std::filesystem::exists(leftover));
+}
+
+TEST_F(VaultLeftoversTest, SyncsAFolderAtMostOnceHoweverManyLeftoversItHolds) {
+    // Anyone who can write in the vault can plant leftovers by the million, and a removal that a power cut undoes is
+    // only done again the next day.
+    const Path attachments = at / "attachments";
+    for (int index = 0; index < 100; ++index) {
+        const Path leftover = attachments / temporaryNames::random();
+        putFile(leftover, "cut short");
+        setWritten(leftover, now - 48h);
+    }
+    FailingFileSystem disk;
+    int syncs = 0;
+    disk.setRule([&](const FailingFileSystem::Call& call) {
+        syncs += call.operation == FailingFileSystem::syncing ? 1 : 0;
+        return 0;
+    });
+    EXPECT_EQ(vault->removeLeftovers(now - 24h), 100);
+    EXPECT_LE(syncs, 1);
+}
+
+TEST_F(VaultLeftoversTest, StaysInTheVaultWhenAFolderOfItIsALinkToAnother) {
+    const Path outside = folder / "outside";
+    std::filesystem::create_directories(outside);
+    const Path stranger = outside / temporaryNames::random();
+    putFile(stranger, "another program's");
+    setWritten(stranger, now - 48h);
+    std::filesystem::remove_all(at / "inbox");
+    std::filesystem::create_directory_symlink(outside, at / "inbox");
+    vault->removeLeftovers(now - 24h);
+    EXPECT_TRUE(std::filesystem::exists(stranger));
 }
 
 } // namespace
