@@ -17,26 +17,36 @@ bool isItemFile(std::string_view name, std::string_view extension) {
     return id && id->lower() == name;
 }
 
-/// `namedExtensions` are those of the files in the folder whose hidden names tell whose file they are: files written
-/// in chunks, and records set aside as damaged. Throws only if the folder cannot be listed.
-int removeLeftoversIn(const Path& path, const std::vector<std::string_view>& namedExtensions, Date writtenBefore) {
-    const OpenFolder folder(path);
+/// A kind of file whose writers' hidden names tell whose file they are.
+struct Owned {
+    std::string_view extension;
+    bool mayLackRandomPart = false; ///< Earlier versions gave every writer of such a file the same name.
+
+    bool leftOver(std::string_view name) const {
+        const std::optional<std::string_view> file = temporaryNames::fileOf(name);
+        return file && isItemFile(*file, extension) && (mayLackRandomPart || temporaryNames::hasRandomPart(name));
+    }
+};
+
+/// Syncs the folder once at the end: a removal that a power cut undoes is done again the next day.
+int removeLeftoversIn(OpenFolder folder, const std::vector<Owned>& owned, Date writtenBefore) {
     int removed = 0;
     for (const std::string& name : folder.names()) {
-        const std::optional<std::string_view> file = temporaryNames::fileOf(name);
-        const auto isNamed = [&](std::string_view extension) { return file && isItemFile(*file, extension); };
-        if (!temporaryNames::isRandom(name) && std::ranges::none_of(namedExtensions, isNamed))
+        if (!temporaryNames::isRandom(name) &&
+            std::ranges::none_of(owned, [&](const Owned& kind) { return kind.leftOver(name); }))
             continue;
         const std::optional<FileStatus> status = folder.status(name);
         if (!status || status->isFolder || status->modified >= writtenBefore)
             continue;
         try {
-            removeFile(path / name);
+            folder.remove(name);
             ++removed;
         } catch (const FileError&) {
             continue;
         }
     }
+    if (removed > 0)
+        folder.sync();
     return removed;
 }
 
@@ -44,18 +54,23 @@ int removeLeftoversIn(const Path& path, const std::vector<std::string_view>& nam
 
 int Vault::removeLeftovers(Date writtenBefore) {
     const std::string itemExtension = '.' + std::string(InboxCrypto::fileExtension);
-    const std::pair<Path, std::vector<std::string_view>> folders[]{
+    const std::pair<Path, std::vector<Owned>> folders[]{
         {{}, {}}, // The header and its backups
         {items::noteBody.subfolder, {}},
         {items::folder.subfolder, {}},
-        {items::attachmentMeta.subfolder, {".att", items::attachmentMeta.extension}},
-        {inboxDir, {itemExtension}},
+        // Besides the files written in chunks, the records that imports set aside as damaged
+        {items::attachmentMeta.subfolder, {{".att", true}, {items::attachmentMeta.extension}}},
+        {inboxDir, {{itemExtension, true}}},
         {Path(inboxDir) / "keys", {}},
     };
     int removed = 0;
-    for (const auto& [subfolder, namedExtensions] : folders) {
+    for (const auto& [subfolder, owned] : folders) {
         try {
-            removed += removeLeftoversIn(url_ / subfolder, namedExtensions, writtenBefore);
+            // Below the vault's own folder, no link is followed: what it leads to is not the vault's.
+            OpenFolder folder(url_);
+            for (const Path& name : subfolder)
+                folder = folder.subfolder(name);
+            removed += removeLeftoversIn(std::move(folder), owned, writtenBefore);
         } catch (const FileError&) {
             continue; // Missing, or not to be read just now.
         }

@@ -90,6 +90,10 @@ int FileSystem::unlink(const char* path) {
     return ::unlink(path);
 }
 
+int FileSystem::unlinkAt(int folder, const char* path) {
+    return ::unlinkat(folder, path, 0);
+}
+
 int FileSystem::mkdir(const char* path) {
     return ::mkdir(path, S_IRWXU);
 }

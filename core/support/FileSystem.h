@@ -37,6 +37,7 @@ public:
     /// Gives an open file the name `path`.
     virtual int link(int file, const char* path);
     virtual int unlink(const char* path);
+    virtual int unlinkAt(int folder, const char* path);
     virtual int mkdir(const char* path);
     virtual int rmdir(const char* path);
 

@@ -102,8 +102,10 @@ bool FileError::isMissing() const {
     return code_ == ENOENT;
 }
 
-File::File(const Path& path, int flags, std::string shownPath) : shownPath_(std::move(shownPath)) {
-    const auto open = [&] { return disk().open(AT_FDCWD, path.c_str(), flags); };
+File::File(const Path& path, int flags, std::string shownPath) : File(path, flags, std::move(shownPath), AT_FDCWD) {}
+
+File::File(const Path& path, int flags, std::string shownPath, int folder) : shownPath_(std::move(shownPath)) {
+    const auto open = [&] { return disk().open(folder, path.c_str(), flags); };
     const bool creates = (flags & O_WRONLY) != 0;
     descriptor_ = uninterrupted(open);
     // Removed rather than emptied, so that a link planted under the name leads nowhere.
@@ -221,6 +223,15 @@ Bytes OpenFolder::peek(const std::string& name) const {
     const ssize_t count = system.read(file, buffer.data(), buffer.size());
     system.close(file);
     return {buffer.begin(), buffer.begin() + std::max<ssize_t>(count, 0)};
+}
+
+OpenFolder OpenFolder::subfolder(const std::string& name) const {
+    return OpenFolder(File(name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW, name, handle_.descriptor_));
+}
+
+void OpenFolder::remove(const std::string& name) {
+    if (disk().unlinkAt(handle_.descriptor_, name.c_str()) != 0 && errno != ENOENT)
+        fail("delete", name);
 }
 
 void OpenFolder::sync() {

@@ -62,6 +62,9 @@ private:
 
     File(const Path& path, int flags, std::string shownPath);
 
+    /// A relative `path` starts from the open `folder`.
+    File(const Path& path, int flags, std::string shownPath, int folder);
+
     int descriptor_;
     std::string shownPath_; ///< What errors name: for a temporary file, its destination.
 };
@@ -80,10 +83,18 @@ public:
     /// contents that prove themselves complete.
     Bytes peek(const std::string& name) const;
 
+    /// A folder in this one. A link is not followed, so this stays below the folder.
+    OpenFolder subfolder(const std::string& name) const;
+
+    /// Removes a file of this folder. One that is not there is no failure. Durable once the folder is synced.
+    void remove(const std::string& name);
+
     /// Makes the folder's list of names durable.
     void sync();
 
 private:
+    explicit OpenFolder(File handle) : handle_(std::move(handle)) {}
+
     File handle_;
 };
 

@@ -52,4 +52,9 @@ std::optional<std::string_view> fileOf(std::string_view name) {
     return file;
 }
 
+bool hasRandomPart(std::string_view name) {
+    const std::optional<std::string_view> file = fileOf(name);
+    return file && name.size() == 1 + file->size() + 1 + randomDigits + suffix.size();
+}
+
 } // namespace wrenly::temporaryNames

@@ -23,4 +23,7 @@ bool isRandom(std::string_view name);
 /// `fileName` and ".tmp", and that counts as well. None for any other name.
 std::optional<std::string_view> fileOf(std::string_view name);
 
+/// Whether `name` has the random part that `forFile()` gives.
+bool hasRandomPart(std::string_view name);
+
 } // namespace wrenly::temporaryNames

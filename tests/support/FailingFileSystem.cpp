@@ -117,6 +117,10 @@ int FailingFileSystem::unlink(const char* path) {
     return fails(removing, path) ? -1 : FileSystem::unlink(path);
 }
 
+int FailingFileSystem::unlinkAt(int folder, const char* path) {
+    return fails(removing, pathOf(folder) / path) ? -1 : FileSystem::unlinkAt(folder, path);
+}
+
 int FailingFileSystem::mkdir(const char* path) {
     return fails(creating, path) ? -1 : FileSystem::mkdir(path);
 }

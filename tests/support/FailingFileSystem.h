@@ -52,6 +52,7 @@ public:
     int renameNoReplace(const char* source, const char* target) override;
     int link(int file, const char* path) override;
     int unlink(const char* path) override;
+    int unlinkAt(int folder, const char* path) override;
     int mkdir(const char* path) override;
     int rmdir(const char* path) override;
     int list(int folder, std::vector<std::string>& names) override;

@@ -59,6 +59,7 @@ TEST_F(VaultLeftoversTest, RemovesOnlyTheHiddenFilesOfWritersThatNobodyHasWritte
         {"attachments/." + attachment + ".0123456789abcde.tmp", stale, false},
         {temporaryPathFor(Path("attachments") / (id + ".attmeta")), stale, true}, // A record set aside as damaged
         {temporaryPathFor(Path("attachments") / (id + ".attmeta")), fresh, false},
+        {"attachments/." + id + ".attmeta.tmp", stale, false}, // A shape that no version wrote
         {"attachments/." + item + random + ".tmp", stale, false},
         {temporaryPathFor(Path("inbox") / item), stale, true},
         {"inbox/." + item + ".tmp", stale, true},
