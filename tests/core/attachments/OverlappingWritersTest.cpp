@@ -3,6 +3,7 @@
 #include "core/attachments/Chunks.h"
 #include "core/attachments/InboxCrypto.h"
 #include "core/attachments/InboxImport.h"
+#include "core/attachments/PhotoMetadata.h"
 #include "tests/support/FailingFileSystem.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TemporaryFolder.h"
@@ -330,6 +331,67 @@ TEST_P(OverlappingWritersTest, NeitherTakesTheOthersFileNorCountsAsDoneBeforeIts
         return;
     for (int swapAt = 1; swapAt <= 8; ++swapAt)
         overlap(*createTestVault(folder / std::to_string(swapAt)), swapAt);
+}
+
+/// Once one import has deleted the item, the other may be cut short at any of its steps, and nothing would then mend
+/// what it left. So no step of it may leave the note's attachment unreadable.
+TEST_P(OverlappingWritersTest, OnceOneHasEndedNoStepOfTheOtherBreaksWhatItLeft) {
+    if (overlap().stop != Stop::beforeEachCommit)
+        return;
+    for (int together = 0; together <= 3; ++together) {
+        SCOPED_TRACE("after " + std::to_string(together) + " steps of each");
+        const std::shared_ptr<Vault> shared = createTestVault(folder / std::to_string(together));
+        overlap().prepare(*shared);
+        const std::array<std::shared_ptr<Vault>, 2> sessions{Vault::unlock(shared->url(), shared->exportKey()),
+                                                             Vault::unlock(shared->url(), shared->exportKey())};
+        const std::size_t first = firstEndsFirst() ? 0 : 1;
+        const std::size_t other = 1 - first;
+        std::array<bool, 2> done{};
+        Stops disk(overlap().stop, overlap().looksFirst);
+        for (std::size_t writer : {0, 1})
+            disk.start([&, writer] { done[writer] = overlap().write(*sessions[writer]); });
+        std::array<bool, 2> ended{};
+        for (int step = 0; step < together; ++step) {
+            for (std::size_t writer : {first, other})
+                ended[writer] = ended[writer] || disk.step(writer);
+        }
+        disk.finish(first);
+        EXPECT_TRUE(done[first]);
+        for (int step = 1; !ended[other] && !disk.step(other); ++step)
+            EXPECT_TRUE(!done[first] || overlap().stored(*shared) == contents) << "if the other stopped at " << step;
+        EXPECT_TRUE(overlap().stored(*shared) == contents);
+    }
+}
+
+/// Two machines may differ on whether photos are stripped until one reads the other's change of the vault's settings.
+TEST_F(OverlappingImportsTest, AnImportThatStripsAndOneThatDoesNotLeaveAWholeAttachment) {
+    Bytes photo = toBytes(asBytes(contentsOf(fixturePath("photos/photo.jpg"))));
+    append(photo, patternBytes(4 * AttachmentFormat::defaultChunkSize - std::ssize(photo) - 1));
+    const Bytes stripped = PhotoMetadata::strip(photo, "image/jpeg").value();
+    ASSERT_EQ(AttachmentFormat::chunkCount(std::ssize(stripped), AttachmentFormat::defaultChunkSize),
+              AttachmentFormat::chunkCount(std::ssize(photo), AttachmentFormat::defaultChunkSize));
+    const Path item = InboxCrypto::write(photo, "photo.jpg", "image/jpeg", vault->ensureInboxKey(), vault->inboxURL());
+    const Uuid photoID = Uuid::parse(item.stem().string()).value();
+    const std::shared_ptr<Vault> keeping = Vault::unlock(vault->url(), vault->exportKey());
+    const std::shared_ptr<Vault> stripping = Vault::unlock(vault->url(), vault->exportKey());
+    stripping->setStripMetadata(true);
+    const auto stored = [&] {
+        return unlessItThrows([&] {
+            const std::string body = vault->readNote(photoID).body;
+            return AttachmentFormat::references(body).contains(photoID) ? vault->openAttachment(photoID)->readAll()
+                                                                        : Bytes();
+        });
+    };
+
+    std::array<bool, 2> done{};
+    Stops disk(Stop::beforeEachCommit);
+    disk.start([&] { done[0] = keeping->importInbox().skipped == 0 && !std::filesystem::exists(item); });
+    disk.start([&] { done[1] = stripping->importInbox().skipped == 0 && !std::filesystem::exists(item); });
+    disk.step(0); // Its record is in place, its file not yet.
+    disk.finish(1);
+    EXPECT_TRUE(!done[1] || stored() == stripped || stored() == photo) << "the item is gone";
+    disk.finish(0);
+    EXPECT_TRUE(stored() == stripped || stored() == photo);
 }
 
 TEST_F(OverlappingImportsTest, TheOneThatEndsSecondLeavesTheNoteAsItFindsIt) {

@@ -209,6 +209,15 @@ TEST_F(VaultInboxTest, LetsAnItemWhoseNoteIsThereGoOnlyOnceTheAttachmentThatTheN
     EXPECT_THAT(waiting(), IsEmpty());
 }
 
+TEST_F(VaultInboxTest, ReplacesARecordThatIsALinkToNothing) {
+    const Uuid id = idOf(shareFile(patternBytes(10)));
+    createFolder(vault->url() / "attachments");
+    std::filesystem::create_symlink("nowhere", vault->url() / "attachments" / (id.lower() + ".attmeta"));
+
+    EXPECT_THAT(vault->importInbox(), imported(1, 0));
+    EXPECT_EQ(vault->openAttachment(id)->readAll(), patternBytes(10));
+}
+
 TEST_F(VaultInboxTest, ACleanUpThatOverlapsAnImportSparesItsAttachment) {
     const Date later = currentDate() + std::chrono::hours(1);
     const Uuid id = idOf(shareFile(patternBytes(10)));
