@@ -1,10 +1,10 @@
 #include "core/attachments/AttachmentFormat.h"
 #include "core/attachments/AttachmentReader.h"
 #include "core/attachments/AttachmentWriter.h"
-#include "core/attachments/Chunks.h"
 #include "core/attachments/InboxCrypto.h"
 #include "core/support/CancellationError.h"
 #include "core/support/Json.h"
+#include "core/support/TemporaryNames.h"
 #include "core/vault/ItemKind.h"
 #include "core/vault/Vault.h"
 
@@ -162,45 +162,39 @@ AttachmentMeta Vault::writeAttachmentOnce(AttachmentMeta meta, const std::functi
             return *std::move(sound);
         }
         // Another writer's record came first, and the file has to be written again in its key.
-        meta = record;
+        meta.key = record.key;
     }
     throw VaultError(VaultError::corrupted);
 }
 
 AttachmentMeta Vault::claimAttachment(const AttachmentMeta& meta) {
-    const Path path = itemURL(items::attachmentMeta, meta.id);
-    for (int attempt = 0; attempt < maxWriteAttempts; ++attempt) {
-        if (std::optional<AttachmentMeta> found = readableRecord(*this, meta.id))
-            return *std::move(found);
-        if (fileStatus(path)) {
-            setAsideDamagedRecord(meta.id);
-            continue;
-        }
-        PendingFile record(path);
-        record.write(sealed(meta, key_));
-        if (record.commitUnlessTaken())
-            return meta;
-    }
-    throw VaultError(VaultError::corrupted);
+    if (std::optional<AttachmentMeta> found = readableRecord(*this, meta.id))
+        return *std::move(found);
+    PendingFile record(itemURL(items::attachmentMeta, meta.id));
+    record.write(sealed(meta, key_));
+    if (record.commitUnlessTaken())
+        return meta;
+    if (std::optional<AttachmentMeta> found = readableRecord(*this, meta.id))
+        return *std::move(found); // Another writer's came first.
+    // What is there opens with nothing: a damaged record, or a link that leads nowhere.
+    return replaceDamagedRecord(meta);
 }
 
-void Vault::setAsideDamagedRecord(const Uuid& id) {
-    const Path path = itemURL(items::attachmentMeta, id);
-    // Of writers that move one file, only one finds it. A record that another writer put in its place meanwhile may
-    // already have a file in its key, so it goes back.
-    const Path aside = temporaryPathFor(path);
-    if (!moveFile(path, aside))
-        return;
-    bool isReadable = false;
-    try {
-        const std::optional<Bytes> record = readFile(aside, items::attachmentMeta.maxSize);
-        decodedRecord(openRecord(record.value_or(Bytes()), key_, items::attachmentMeta.associatedData(id)));
-        isReadable = true;
-    } catch (const std::runtime_error&) {
-        // Damaged after all, or unreadable, which is as good.
-    }
-    if (!isReadable || !moveFileUnlessTaken(aside, path))
-        removeFile(aside);
+AttachmentMeta Vault::replaceDamagedRecord(const AttachmentMeta& meta) {
+    const Path path = itemURL(items::attachmentMeta, meta.id);
+    // Of the records that writers offer under this one shared name, the first stays, and it alone ever takes the
+    // damaged one's place. A writer that acts on an old look, after another has finished, puts back what is there.
+    const Path offered = path.parent_path() / temporaryNames::sharedFor(path.filename().string());
+    PendingFile offer(offered);
+    offer.write(sealed(meta, key_));
+    offer.commitUnlessTaken();
+    const std::optional<Bytes> chosen = readFile(offered, items::attachmentMeta.maxSize);
+    if (!chosen)
+        throw VaultError(VaultError::corrupted);
+    AttachmentMeta record =
+        decodedRecord(openRecord(*chosen, key_, items::attachmentMeta.associatedData(meta.id))); // Throws if planted
+    writeAtomically(path, *chosen);
+    return record;
 }
 
 std::optional<AttachmentMeta> Vault::soundAttachment(const Uuid& id) const {

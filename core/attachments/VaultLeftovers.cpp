@@ -17,23 +17,14 @@ bool isItemFile(std::string_view name, std::string_view extension) {
     return id && id->lower() == name;
 }
 
-/// A kind of file whose writers' hidden names tell whose file they are.
-struct Owned {
-    std::string_view extension;
-    bool mayLackRandomPart = false; ///< Earlier versions gave every writer of such a file the same name.
-
-    bool leftOver(std::string_view name) const {
-        const std::optional<std::string_view> file = temporaryNames::fileOf(name);
-        return file && isItemFile(*file, extension) && (mayLackRandomPart || temporaryNames::hasRandomPart(name));
-    }
-};
-
-/// Syncs the folder once at the end: a removal that a power cut undoes is done again the next day.
-int removeLeftoversIn(OpenFolder folder, const std::vector<Owned>& owned, Date writtenBefore) {
+/// `named` are the extensions of the files in the folder whose writers' hidden names tell whose file they are. The
+/// folder is synced once at the end: a removal that a power cut undoes is done again the next day.
+int removeLeftoversIn(OpenFolder folder, const std::vector<std::string_view>& named, Date writtenBefore) {
     int removed = 0;
     for (const std::string& name : folder.names()) {
-        if (!temporaryNames::isRandom(name) &&
-            std::ranges::none_of(owned, [&](const Owned& kind) { return kind.leftOver(name); }))
+        const std::optional<std::string_view> file = temporaryNames::fileOf(name);
+        const auto isOf = [&](std::string_view extension) { return file && isItemFile(*file, extension); };
+        if (!temporaryNames::isRandom(name) && std::ranges::none_of(named, isOf))
             continue;
         const std::optional<FileStatus> status = folder.status(name);
         if (!status || status->isFolder || status->modified >= writtenBefore)
@@ -54,23 +45,23 @@ int removeLeftoversIn(OpenFolder folder, const std::vector<Owned>& owned, Date w
 
 int Vault::removeLeftovers(Date writtenBefore) {
     const std::string itemExtension = '.' + std::string(InboxCrypto::fileExtension);
-    const std::pair<Path, std::vector<Owned>> folders[]{
+    const std::pair<Path, std::vector<std::string_view>> folders[]{
         {{}, {}}, // The header and its backups
         {items::noteBody.subfolder, {}},
         {items::folder.subfolder, {}},
-        // Besides the files written in chunks, the records that imports set aside as damaged
-        {items::attachmentMeta.subfolder, {{".att", true}, {items::attachmentMeta.extension}}},
-        {inboxDir, {{itemExtension, true}}},
+        // Besides the files written in chunks, the records that imports offer in place of a damaged one
+        {items::attachmentMeta.subfolder, {".att", items::attachmentMeta.extension}},
+        {inboxDir, {itemExtension}},
         {Path(inboxDir) / "keys", {}},
     };
     int removed = 0;
-    for (const auto& [subfolder, owned] : folders) {
+    for (const auto& [subfolder, named] : folders) {
         try {
             // Below the vault's own folder, no link is followed: what it leads to is not the vault's.
             OpenFolder folder(url_);
             for (const Path& name : subfolder)
                 folder = folder.subfolder(name);
-            removed += removeLeftoversIn(std::move(folder), owned, writtenBefore);
+            removed += removeLeftoversIn(std::move(folder), named, writtenBefore);
         } catch (const FileError&) {
             continue; // Missing, or not to be read just now.
         }

@@ -78,19 +78,6 @@ bool isFolder(const Path& path) {
     return status && status->isFolder;
 }
 
-/// False if nothing is at `from`, or, `unlessTaken`, something is at `to`.
-bool moveDurably(const Path& from, const Path& to, bool unlessTaken) {
-    OpenFolder folder(parentOf(to)); // Opened first, so that little can fail once the file has moved.
-    if ((unlessTaken ? disk().renameNoReplace(from.c_str(), to.c_str()) : disk().rename(from.c_str(), to.c_str())) !=
-        0) {
-        if (errno == ENOENT || (unlessTaken && errno == EEXIST))
-            return false;
-        fail("write", to);
-    }
-    folder.sync();
-    return true;
-}
-
 } // namespace
 
 FileError::FileError(std::string_view verb, const Path& path, int code)
@@ -325,14 +312,6 @@ void removeFile(const Path& path) {
         OpenFolder(parentOf(path)).sync();
     else if (errno != ENOENT)
         fail("delete", path);
-}
-
-bool moveFile(const Path& from, const Path& to) {
-    return moveDurably(from, to, false);
-}
-
-bool moveFileUnlessTaken(const Path& from, const Path& to) {
-    return moveDurably(from, to, true);
 }
 
 bool createFolder(const Path& path) {

@@ -150,13 +150,6 @@ void writeAtomically(const Path& target, ByteView bytes);
 /// Removes a file durably. One that is not there is no failure.
 void removeFile(const Path& path);
 
-/// Renames a file durably, over whatever is at `to`. False if nothing is at `from`: of writers that move one file,
-/// only the first finds it.
-bool moveFile(const Path& from, const Path& to);
-
-/// The same, except that something at `to` stays, and the call then returns false.
-bool moveFileUnlessTaken(const Path& from, const Path& to);
-
 /// Makes one folder durably unless it exists, and says whether it made it. Its parent has to exist.
 bool createFolder(const Path& path);
 

@@ -36,6 +36,10 @@ std::string forFile(std::string_view fileName) {
     return '.' + std::string(fileName) + '.' + toHex(bytes) + std::string(suffix);
 }
 
+std::string sharedFor(std::string_view fileName) {
+    return '.' + std::string(fileName) + std::string(suffix);
+}
+
 bool isRandom(std::string_view name) {
     const std::optional<std::string_view> id = inner(name);
     const std::optional<Uuid> parsed = id ? Uuid::parse(*id) : std::nullopt;
@@ -50,11 +54,6 @@ std::optional<std::string_view> fileOf(std::string_view name) {
     if (dot > 0 && (*file)[dot] == '.' && std::all_of(file->begin() + dot + 1, file->end(), isLowerHex))
         file->remove_suffix(randomDigits + 1);
     return file;
-}
-
-bool hasRandomPart(std::string_view name) {
-    const std::optional<std::string_view> file = fileOf(name);
-    return file && name.size() == 1 + file->size() + 1 + randomDigits + suffix.size();
 }
 
 } // namespace wrenly::temporaryNames

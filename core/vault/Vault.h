@@ -194,8 +194,9 @@ private:
     /// The record that the id's file has to open with: a readable one on disk, or else `meta`, put there now.
     AttachmentMeta claimAttachment(const AttachmentMeta& meta);
 
-    /// Takes away a damaged record, so that at most one writer ever replaces it.
-    void setAsideDamagedRecord(const Uuid& id);
+    /// Puts in place of a damaged record the first that any writer offered for it, and returns that one. So the
+    /// writers of an id settle on one record, whichever of them replaces the damaged one.
+    AttachmentMeta replaceDamagedRecord(const AttachmentMeta& meta);
 
     /// The record of an attachment whose file opens with the record's key. None if either is missing.
     std::optional<AttachmentMeta> soundAttachment(const Uuid& id) const;

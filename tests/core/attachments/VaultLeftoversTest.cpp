@@ -57,9 +57,8 @@ TEST_F(VaultLeftoversTest, RemovesOnlyTheHiddenFilesOfWritersThatNobodyHasWritte
         {"attachments/." + Uuid::random().upper() + ".att" + random + ".tmp", stale, false},
         {"attachments/." + attachment + ".0123456789ABCDEF.tmp", stale, false},
         {"attachments/." + attachment + ".0123456789abcde.tmp", stale, false},
-        {temporaryPathFor(Path("attachments") / (id + ".attmeta")), stale, true}, // A record set aside as damaged
-        {temporaryPathFor(Path("attachments") / (id + ".attmeta")), fresh, false},
-        {"attachments/." + id + ".attmeta.tmp", stale, false}, // A shape that no version wrote
+        {"attachments/." + id + ".attmeta.tmp", stale, true}, // Offered in place of a damaged record
+        {"attachments/." + Uuid::random().lower() + ".attmeta.tmp", fresh, false},
         {"attachments/." + item + random + ".tmp", stale, false},
         {temporaryPathFor(Path("inbox") / item), stale, true},
         {"inbox/." + item + ".tmp", stale, true},
