@@ -50,9 +50,9 @@ struct AttachWork {
                 attached.links.append(toQString(AttachmentFormat::markdown(store(index))));
             } catch (const CancellationError&) {
                 break;
-            } catch (const std::exception& error) {
-                attached.lastFailure =
-                    "Couldn't attach “" + pathToQString(files[index].filename()) + "”: " + error.what();
+            } catch (const std::exception&) {
+                attached.lastFailure = "Couldn't attach “" + pathToQString(files[index].filename()) +
+                                       "”: " + messageOf(std::current_exception());
             }
         }
         return attached;

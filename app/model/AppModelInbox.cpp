@@ -113,7 +113,7 @@ void AppModel::saveShared(SharedThing thing, Completion<> done) {
         if (failure)
             report(*failure);
         if (done)
-            done(failure ? std::make_exception_ptr(std::runtime_error(failure->toStdString())) : Outcome<>());
+            done(failure ? std::make_exception_ptr(ShownError(failure->toStdString())) : Outcome<>());
     };
     const auto entry = selectedVault();
     if (!entry)

@@ -46,7 +46,7 @@ auto reportingStatus(const Work& work) {
 
 } // namespace
 
-Failure::Failure(Kind kind, int status) : std::runtime_error(message(kind, status)), kind_(kind) {}
+Failure::Failure(Kind kind, int status) : ShownError(message(kind, status)), kind_(kind) {}
 
 bool BiometricKeyStore::isCancellation(const std::exception_ptr& error) {
     try {

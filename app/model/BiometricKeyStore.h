@@ -2,10 +2,9 @@
 
 #include "app/platform/Outcome.h"
 #include "core/support/Secret.h"
+#include "core/support/ShownError.h"
 
 #include <QObject>
-
-#include <stdexcept>
 
 namespace wrenly {
 
@@ -16,7 +15,7 @@ class Platform;
 class BiometricKeyStore : public QObject {
 public:
     /// `what()` is the message for the user.
-    class Failure : public std::runtime_error {
+    class Failure : public ShownError {
     public:
         enum Kind { keychain, unavailable, cancelled, notFound };
 

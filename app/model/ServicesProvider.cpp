@@ -1,6 +1,7 @@
 #include "app/model/ServicesProvider.h"
 
 #include "app/model/AppModel.h"
+#include "core/support/ShownError.h"
 
 namespace wrenly {
 
@@ -11,7 +12,7 @@ void ServicesProvider::saveToWrenlyNotes(const QMimeData& pasteboard, Completion
     if (thing && !onlyFolders)
         model_.saveShared(std::move(*thing), std::move(done));
     else if (done)
-        done(std::make_exception_ptr(std::runtime_error("Nothing WrenlyNotes can save was shared.")));
+        done(std::make_exception_ptr(ShownError("Nothing WrenlyNotes can save was shared.")));
 }
 
 } // namespace wrenly

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/support/Secret.h"
+#include "core/support/ShownError.h"
 
 #include <QString>
-
-#include <stdexcept>
 
 namespace wrenly {
 
@@ -16,8 +15,8 @@ public:
         QString account;
     };
 
-    struct Error : std::runtime_error {
-        explicit Error(int status) : std::runtime_error("The keychain refused."), status(status) {}
+    struct Error : ShownError {
+        explicit Error(int status) : ShownError("The keychain refused."), status(status) {}
         int status;
     };
 

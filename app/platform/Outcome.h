@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/support/ShownError.h"
+
 #include <QString>
 
 #include <exception>
@@ -7,6 +9,10 @@
 #include <variant>
 
 namespace wrenly {
+
+/// What the user is shown for an error: the sentence of a `ShownError`, and a plain one of the program's own for any
+/// other exception, whose text was never meant for the user.
+QString messageOf(const std::exception_ptr& error);
 
 /// How an operation that ended elsewhere or later went: its value, or the exception that it threw.
 template <typename T = std::monostate>
@@ -42,13 +48,7 @@ public:
     /// For a failure only, as is `errorMessage()`.
     std::exception_ptr error() const { return std::get<1>(state_); }
 
-    QString errorMessage() const {
-        try {
-            std::rethrow_exception(error());
-        } catch (const std::exception& failure) {
-            return QString::fromUtf8(failure.what());
-        }
-    }
+    QString errorMessage() const { return messageOf(error()); }
 
 private:
     std::variant<T, std::exception_ptr> state_;

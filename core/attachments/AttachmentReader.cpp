@@ -5,6 +5,7 @@
 #include "core/vault/VaultError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace wrenly {
@@ -12,7 +13,7 @@ namespace wrenly {
 using namespace AttachmentFormat;
 
 AttachmentReader::AttachmentReader(AttachmentMeta meta, const Path& url)
-    : meta_(std::move(meta)), file_(File::openForReading(url)), fileSize_(file_.size()) {
+    : meta_(std::move(meta)), url_(url), file_(File::openForReading(url)), fileSize_(file_.size()) {
     readHeader();
 }
 
@@ -36,22 +37,20 @@ Bytes AttachmentReader::read(std::int64_t offset, std::int64_t length) {
     if (offset < 0 || offset >= size_ || length <= 0)
         return {};
     const std::int64_t end = offset + std::min(length, size_ - offset);
-    Bytes result = bufferFor(end - offset);
 
     const std::scoped_lock lock(lock_);
-    for (std::int64_t position = offset; position < end;) {
-        const ByteView rest = chunk(position / chunkSize_).subspan(position % chunkSize_);
-        const auto taken = std::min<std::int64_t>(end - position, std::ssize(rest));
-        append(result, rest.first(taken));
-        position += taken;
-    }
-    return result;
+    return collect([&](Bytes& result) {
+        for (std::int64_t position = offset; position < end;) {
+            const ByteView rest = chunk(position / chunkSize_).subspan(position % chunkSize_);
+            const auto taken = std::min<std::int64_t>(end - position, std::ssize(rest));
+            append(result, rest.first(taken));
+            position += taken;
+        }
+    });
 }
 
 Bytes AttachmentReader::readAll() {
-    Bytes result = bufferFor(size_);
-    readChunks([&](ByteView bytes) { append(result, bytes); });
-    return result;
+    return collect([&](Bytes& result) { readChunks([&](ByteView bytes) { append(result, bytes); }); });
 }
 
 void AttachmentReader::readChunks(const ChunkSink& body) {
@@ -60,11 +59,14 @@ void AttachmentReader::readChunks(const ChunkSink& body) {
         body(chunk(index));
 }
 
-/// The header may lie about the size, but the file cannot hold more than its length.
-Bytes AttachmentReader::bufferFor(std::int64_t length) const {
-    Bytes buffer;
-    buffer.reserve(std::min(length, fileSize_));
-    return buffer;
+Bytes AttachmentReader::collect(const std::function<void(Bytes&)>& fill) const {
+    Bytes result;
+    try {
+        fill(result);
+    } catch (const std::bad_alloc&) {
+        throw FileError("read", url_, EFBIG);
+    }
+    return result;
 }
 
 ByteView AttachmentReader::chunk(std::int64_t index) {

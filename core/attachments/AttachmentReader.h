@@ -3,6 +3,7 @@
 #include "core/attachments/AttachmentMeta.h"
 #include "core/attachments/Chunks.h"
 
+#include <functional>
 #include <mutex>
 
 namespace wrenly {
@@ -20,7 +21,8 @@ public:
     /// The plain size that the file claims. Only a successful read confirms it.
     std::int64_t size() const { return size_; }
 
-    /// The range is cut at the end of the attachment.
+    /// The range is cut at the end of the attachment. Both results grow only with the chunks that open, since a sparse
+    /// file holds whatever size its header claims, and one that memory cannot hold throws the file's `FileError`.
     Bytes read(std::int64_t offset, std::int64_t length);
     Bytes readAll();
 
@@ -29,12 +31,15 @@ public:
 
 private:
     void readHeader();
-    Bytes bufferFor(std::int64_t length) const;
+
+    /// Fills an empty result, and makes memory that runs out meanwhile the file's error.
+    Bytes collect(const std::function<void(Bytes&)>& fill) const;
 
     /// Needs the lock, and is valid until the next call.
     ByteView chunk(std::int64_t index);
 
     const AttachmentMeta meta_;
+    const Path url_;
     const File file_;
     const std::int64_t fileSize_;
     std::int64_t size_ = 0;

@@ -2,6 +2,7 @@
 
 #include "core/attachments/Chunks.h"
 #include "core/support/Secret.h"
+#include "core/support/ShownError.h"
 
 /// Inbox items: files that anyone with a vault's public inbox key can write, and only the unlocked vault can read.
 /// Errors of files, of the cryptography and of JSON pass through as they are.
@@ -15,7 +16,7 @@ inline constexpr std::size_t tagSize = 16;
 inline constexpr std::size_t keyIDSize = 8;
 
 /// `what()` is a sentence for the user.
-class Failure : public std::runtime_error {
+class Failure : public ShownError {
 public:
     enum Kind { notAnItem, unknownKey, corrupted, sizeMismatch };
 

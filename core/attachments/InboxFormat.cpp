@@ -28,7 +28,7 @@ const char* messageOf(Failure::Kind kind) {
 
 } // namespace
 
-Failure::Failure(Kind kind) : std::runtime_error(messageOf(kind)), kind_(kind) {}
+Failure::Failure(Kind kind) : ShownError(messageOf(kind)), kind_(kind) {}
 
 Header::Header(const Uuid& id, std::string_view kind, std::string_view name, std::string_view type, std::int64_t size,
                Date created, std::optional<std::string> text)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <stdexcept>
+#include "core/support/ShownError.h"
 
 namespace wrenly {
 
 /// A long operation stopped because its caller asked it to.
-struct CancellationError : std::runtime_error {
-    CancellationError() : std::runtime_error("The operation was cancelled.") {}
+struct CancellationError : ShownError {
+    CancellationError() : ShownError("The operation was cancelled.") {}
 };
 
 } // namespace wrenly

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/support/Secret.h"
+#include "core/support/ShownError.h"
 
 #include <array>
-#include <stdexcept>
 
 /// The cryptographic primitives. All are safe to call from any thread.
 namespace wrenly::crypto {
@@ -12,8 +12,8 @@ inline constexpr std::size_t keySize = 32;
 inline constexpr std::size_t tagSize = 16;
 
 /// A library refused its input: a key of the wrong length, say, or a key agreement with a low-order point.
-class Error : public std::runtime_error {
-    using std::runtime_error::runtime_error;
+class Error : public ShownError {
+    using ShownError::ShownError;
 };
 
 void fillRandom(MutableByteView buffer);

@@ -81,8 +81,8 @@ bool isFolder(const Path& path) {
 } // namespace
 
 FileError::FileError(std::string_view verb, const Path& path, int code)
-    : std::runtime_error("Couldn't " + std::string(verb) + " “" + withoutFinalSlash(path).filename().string() +
-                         "”: " + std::generic_category().message(code) + "."),
+    : ShownError("Couldn't " + std::string(verb) + " “" + withoutFinalSlash(path).filename().string() +
+                 "”: " + std::generic_category().message(code) + "."),
       code_(code) {}
 
 bool FileError::isMissing() const {

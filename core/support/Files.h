@@ -2,6 +2,7 @@
 
 #include "core/support/Bytes.h"
 #include "core/support/Date.h"
+#include "core/support/ShownError.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -11,7 +12,7 @@ namespace wrenly {
 using Path = std::filesystem::path;
 
 /// A failed file operation. `what()` is a sentence for the user that names the file and the cause.
-class FileError : public std::runtime_error {
+class FileError : public ShownError {
 public:
     /// `verb` completes "Couldn't …", and `code` is an `errno` value.
     FileError(std::string_view verb, const Path& path, int code);

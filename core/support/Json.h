@@ -2,19 +2,19 @@
 
 #include "core/support/Date.h"
 #include "core/support/Secret.h"
+#include "core/support/ShownError.h"
 #include "core/support/Uuid.h"
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <stdexcept>
 #include <variant>
 
 /// The JSON of every vault file: dates as ISO 8601, bytes as Base64, ids in upper case.
 namespace wrenly::json {
 
 /// `what()` is a sentence for the user. It may name a field, but never quotes the data, which may be secret.
-class Error : public std::runtime_error {
-    using std::runtime_error::runtime_error;
+class Error : public ShownError {
+    using ShownError::ShownError;
 };
 
 /// The fields of one object. Each accessor throws `Error` when its field is missing or of another type.

@@ -41,8 +41,7 @@ std::string messageOf(VaultError::Kind kind) {
 
 } // namespace
 
-VaultError::VaultError(Kind kind, std::string_view detail)
-    : std::runtime_error(messageOf(kind).append(detail)), kind_(kind) {}
+VaultError::VaultError(Kind kind, std::string_view detail) : ShownError(messageOf(kind).append(detail)), kind_(kind) {}
 
 bool VaultError::operator==(const VaultError& other) const {
     return kind_ == other.kind_ && std::string_view(what()) == other.what();

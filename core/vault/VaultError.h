@@ -1,12 +1,13 @@
 #pragma once
 
-#include <stdexcept>
+#include "core/support/ShownError.h"
+
 #include <string_view>
 
 namespace wrenly {
 
 /// A failure of the vault itself, as opposed to one of the disk under it. `what()` is the message for the user.
-class VaultError : public std::runtime_error {
+class VaultError : public ShownError {
 public:
     enum Kind {
         migrationFailed,

@@ -126,8 +126,8 @@ void AttachmentView::openSource() {
         // Queued, because the card takes the place of the player, which owns the sender.
         connect(playback.get(), &Playback::didFail, this, &AttachmentView::showFailure, Qt::QueuedConnection);
         setContent(new MediaPlayer(std::move(playback), meta_.isVideo()));
-    } catch (const std::exception& error) {
-        showFailure(QString::fromUtf8(error.what()));
+    } catch (const std::exception&) {
+        showFailure(messageOf(std::current_exception()));
     }
 }
 

@@ -1,11 +1,11 @@
 #include "app/platform/linux/FprintBiometrics.h"
 
 #include "app/platform/linux/FingerprintScan.h"
+#include "core/support/ShownError.h"
 
 #include <QDBusObjectPath>
 #include <QTimer>
 
-#include <stdexcept>
 #include <utility>
 
 namespace wrenly {
@@ -43,7 +43,7 @@ void FprintBiometrics::evaluate(const QString& reason, Completion<Reply> done) {
     connect(scan_, &FingerprintScan::didMatch, this, [this] { finish(Reply::matched); });
     connect(scan_, &FingerprintScan::didFail, this, [this](const QString& message) {
         refresh();
-        finish(std::make_exception_ptr(std::runtime_error(message.toStdString())));
+        finish(std::make_exception_ptr(ShownError(message.toStdString())));
     });
     emit promptDidBegin(reason);
 }

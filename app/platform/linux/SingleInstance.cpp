@@ -1,6 +1,7 @@
 #include "app/platform/linux/SingleInstance.h"
 
 #include "app/platform/linux/Bus.h"
+#include "core/support/ShownError.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 
 namespace wrenly {
 namespace {
@@ -41,7 +41,7 @@ QDBusUnixFileDescriptor pack(const QMimeData& pasteboard) {
     QDataStream stream(&file);
     stream << formats;
     if (stream.status() != QDataStream::Ok || !file.flush())
-        throw std::runtime_error("Couldn't hand over what you shared.");
+        throw ShownError("Couldn't hand over what you shared.");
     return QDBusUnixFileDescriptor(file.handle());
 }
 
@@ -73,7 +73,9 @@ bool request(const QString& method, const QVariantList& arguments, int timeoutMi
     case QDBusError::UnknownMethod:
         return false;
     case QDBusError::NoReply:
-        throw std::runtime_error("WrenlyNotes quit or stopped responding before it answered.");
+        throw ShownError("WrenlyNotes quit or stopped responding before it answered.");
+    case QDBusError::Failed: // How the running program sends its own message.
+        throw ShownError(reply.errorMessage().toStdString());
     default:
         throw std::runtime_error(reply.errorMessage().toStdString());
     }
@@ -158,7 +160,7 @@ bool RunningInstance::start() {
 void RunningInstance::show() {
     constexpr int usualTimeout = -1;
     if (!request("Show", {}, usualTimeout))
-        throw std::runtime_error("WrenlyNotes is quitting. Start it again in a moment.");
+        throw ShownError("WrenlyNotes is quitting. Start it again in a moment.");
 }
 
 bool RunningInstance::save(const QMimeData& pasteboard) {

@@ -34,7 +34,7 @@ private:
 };
 
 /// The other end. It needs an application object but no display. Its requests wait for the answer, and throw
-/// `std::runtime_error` with a message for the user.
+/// `ShownError` with a message for the user, or an error of the bus.
 namespace RunningInstance {
 
 bool exists();

@@ -44,7 +44,7 @@ TEST_F(BiometricKeyStoreTest, WithoutAMatchTheKeyIsNeitherReadNorReplaced) {
     ASSERT_EQ(save("first"), "first");
 
     EXPECT_EQ(load(Biometrics::Reply::cancelled), "Cancelled.");
-    EXPECT_EQ(load(std::make_exception_ptr(std::runtime_error("No match."))), "No match.");
+    EXPECT_EQ(load(std::make_exception_ptr(ShownError("No match."))), "No match.");
     EXPECT_EQ(save("second", Biometrics::Reply::cancelled), "Cancelled.");
     platform.biometrics().available = false;
     EXPECT_EQ(load(), "Touch ID isn't available on this Mac.");

@@ -1,17 +1,51 @@
 #include "core/attachments/AttachmentFormat.h"
 #include "core/attachments/AttachmentReader.h"
+#include "core/attachments/AttachmentWriter.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/VaultMatchers.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
 #include <thread>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WRENLY_ADDRESS_SANITIZER
+#endif
+#endif
 
 namespace wrenly {
 namespace {
 
+using testing::Property;
+using testing::Throws;
+
 Bytes pattern(std::size_t offset, std::size_t length) {
     return toBytes(ByteView(patternBytes(offset + length)).last(length));
 }
+
+/// Lets the address space grow by no more than `room` bytes while it lasts.
+class MemoryLimit {
+public:
+    explicit MemoryLimit(std::size_t room) {
+        std::size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        getrlimit(RLIMIT_AS, &before_);
+        rlimit limit = before_;
+        limit.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + room;
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    MemoryLimit(const MemoryLimit&) = delete;
+    MemoryLimit& operator=(const MemoryLimit&) = delete;
+    ~MemoryLimit() { setrlimit(RLIMIT_AS, &before_); }
+
+private:
+    rlimit before_{};
+};
 
 /// Works on the sample attachment of 25 bytes, whose chunks take 50, 50 and 45 bytes of its file.
 struct AttachmentReaderTest : testing::Test {
@@ -94,6 +128,48 @@ TEST_F(AttachmentReaderTest, NoticesTampering) {
             EXPECT_THAT([&] { reader->read(0, INT64_MAX); }, raises(VaultError::authenticationFailed)) << entry.first;
         }
     }
+}
+
+TEST_F(AttachmentReaderTest, ASparseFileCostsNoMoreThanTheChunksThatOpen) {
+    // Header and length both claim a terabyte, which the file holds as nothing but zeros, after a first chunk that is
+    // forged or sound.
+    constexpr std::int64_t size = std::int64_t{1} << 40;
+    const auto length = static_cast<std::uintmax_t>(
+        AttachmentFormat::headerSize + size + AttachmentFormat::chunkCount(size, 65'536) * AttachmentFormat::overhead);
+    AttachmentMeta meta = vault->attachmentMeta(sampleID(22));
+    meta.size = size;
+    for (const bool isFirstChunkSound : {false, true}) {
+        if (isFirstChunkSound) {
+            AttachmentWriter writer(meta, file);
+            writer.append(patternBytes(65'536));
+            writer.commit();
+        } else {
+            putFile(file, withHeader(65'536, size));
+        }
+        std::filesystem::resize_file(file, length);
+
+        const auto reader = vault->openAttachment(sampleID(22));
+        EXPECT_EQ(reader->size(), size);
+        EXPECT_THAT([&] { reader->readAll(); }, raises(VaultError::authenticationFailed)) << isFirstChunkSound;
+        EXPECT_THAT([&] { reader->read(0, INT64_MAX); }, raises(VaultError::authenticationFailed)) << isFirstChunkSound;
+        if (isFirstChunkSound) {
+            EXPECT_EQ(reader->read(65'530, 6), pattern(65'530, 6));
+        }
+    }
+}
+
+TEST_F(AttachmentReaderTest, WhatMemoryCannotHoldIsTheFilesError) {
+#ifdef WRENLY_ADDRESS_SANITIZER
+    GTEST_SKIP() << "The sanitizer's allocator ends the program where memory runs out.";
+#endif
+    constexpr std::size_t size = std::size_t{64} << 20;
+    const Uuid id = vault->addAttachment(patternBytes(size), "large", "a/b", Uuid::random(), sampleDate).id;
+    const auto reader = vault->openAttachment(id);
+    const auto tooLarge = Throws<FileError>(Property(&FileError::code, EFBIG));
+
+    const MemoryLimit limit(size / 2);
+    EXPECT_THAT([&] { reader->readAll(); }, tooLarge);
+    EXPECT_THAT([&] { reader->read(0, size); }, tooLarge);
 }
 
 TEST_F(AttachmentReaderTest, StillReadsTheSoundChunksOfADamagedFile) {

@@ -3,6 +3,7 @@
 #include "app/notes/preview/PictureView.h"
 #include "app/widgets/Alert.h"
 #include "app/widgets/Spinner.h"
+#include "core/attachments/AttachmentFormat.h"
 #include "tests/app/notes/preview/PreviewFixture.h"
 
 #include <QMenu>
@@ -91,6 +92,16 @@ TEST_F(AttachmentViewTest, WhatCannotBeShownBecomesACardAndLeavesNothingBehind) 
         putFile(encryptedFile(id), "damaged");
         EXPECT_THAT(shownAfterPicture(id),
                     UnorderedElementsAre("link <b>text", "A file in the vault is damaged.", "stored name", "4 bytes"));
+    }
+    // A sparse file, whose header and length claim a terabyte.
+    for (const char* type : {"application/pdf", "image/png"}) {
+        const Uuid id = store(type, "junk");
+        constexpr std::int64_t terabyte = std::int64_t{1} << 40;
+        putFile(encryptedFile(id), asText(AttachmentFormat::header(65'536, terabyte)));
+        std::filesystem::resize_file(encryptedFile(id), terabyte);
+        EXPECT_THAT(shownAfterPicture(id),
+                    UnorderedElementsAre("link <b>text", "A file in the vault failed its integrity check.",
+                                         "stored name", "4 bytes"));
     }
 
     show(link(store("video/mp4", "junk")));

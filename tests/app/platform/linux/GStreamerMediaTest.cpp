@@ -24,7 +24,7 @@ struct MemoryLoader : ResourceLoader {
         if (!request.dataRequest)
             return;
         if (isBroken) {
-            request.error = std::make_exception_ptr(std::runtime_error("The disk is gone."));
+            request.error = std::make_exception_ptr(ShownError("The disk is gone."));
             return;
         }
         const std::string_view part = std::string_view(content).substr(
