@@ -25,8 +25,9 @@ UuidSet notesContaining(const unicode::TextSearch& search, const Vault& vault, c
     // Not a concurrent filter, whose threads would queue up to hand in their results.
     std::vector<std::optional<Uuid>> candidates(ids.begin(), ids.end());
     QtConcurrent::blockingMap(candidates, [&](std::optional<Uuid>& id) {
-        auto body = Outcome<std::string>::of([&] { return vault.readBody(*id); });
-        if (!body || !search.occursIn(body.value()))
+        auto found = Outcome<bool>::of(
+            [&] { return vault.bodyMatches(*id, [&](std::string_view text) { return search.occursIn(text); }); });
+        if (!found || !found.value())
             id.reset();
     });
     UuidSet found;

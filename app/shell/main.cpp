@@ -1,5 +1,6 @@
 #include "app/model/AppModel.h"
 #include "app/model/GlobalHotKeys.h"
+#include "app/platform/linux/Heap.h"
 #include "app/platform/linux/LinuxPlatform.h"
 #include "app/platform/linux/Process.h"
 #include "app/platform/linux/SingleInstance.h"
@@ -69,6 +70,7 @@ int runSave(char* program, const CommandLine& command) {
 
 int main(int argc, char** argv) {
     disableCoreDumps();
+    returnLargeBlocksWhenFreed();
 
     QApplication::setApplicationName("wrenlynotes");
     QApplication::setApplicationVersion(Credits::shortVersion());

@@ -301,6 +301,27 @@ std::optional<Bytes> readFile(const Path& path, std::size_t limit) {
     return bytes;
 }
 
+std::optional<BudgetedBytes> readFile(const Path& path, std::size_t limit, ReadBudget& budget) {
+    const File file = File::openForReading(path);
+    // One byte more than the file holds shows that it has grown.
+    const std::size_t claimed = static_cast<std::size_t>(std::max<std::int64_t>(file.size(), 0));
+    for (std::size_t size = std::min(claimed, limit) + 1;; size = limit + 1) {
+        BudgetedBytes read{budget.take(size), {}};
+        try {
+            read.bytes.resize(size);
+        } catch (const std::bad_alloc&) {
+            throw FileError("read", path, EFBIG);
+        }
+        const std::size_t count = file.readAt(0, read.bytes);
+        if (count < size) {
+            read.bytes.resize(count);
+            return read;
+        }
+        if (size > limit)
+            return std::nullopt;
+    }
+}
+
 void writeAtomically(const Path& target, ByteView bytes) {
     PendingFile file(target);
     file.write(bytes);

@@ -2,6 +2,7 @@
 
 #include "core/support/Bytes.h"
 #include "core/support/Date.h"
+#include "core/support/ReadBudget.h"
 #include "core/support/ShownError.h"
 
 #include <filesystem>
@@ -144,6 +145,17 @@ private:
 /// The whole file, or none if it holds more than `limit` bytes. The file's own word on its size is not taken, so a
 /// sparse or lying one costs a buffer of `limit` + 1 bytes at most.
 std::optional<Bytes> readFile(const Path& path, std::size_t limit);
+
+/// Bytes that hold a share of a read budget for as long as they live.
+struct BudgetedBytes {
+    ReadBudget::Share share;
+    Bytes bytes;
+};
+
+/// The same, read into a buffer of the size that the file has as it is opened, but of no more than `limit` + 1 bytes,
+/// under a share of `budget` for that buffer. A file that has grown meanwhile is read again under a share for the
+/// limit, so that no read goes beyond the share that it holds.
+std::optional<BudgetedBytes> readFile(const Path& path, std::size_t limit, ReadBudget& budget);
 
 /// Replaces `target` so that a reader, or a restart after a power cut, finds the old bytes or the new.
 void writeAtomically(const Path& target, ByteView bytes);

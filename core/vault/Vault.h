@@ -73,6 +73,11 @@ public:
     /// The text alone. It spares a search the hashing of every note.
     std::string readBody(const Uuid& id) const;
 
+    /// Whether the text passes `test`, for a search on many threads. The text is tested under the share of the read
+    /// budget that its file took, so that what the test makes of it is counted too; `test` must read nothing itself.
+    /// Throws as `readBody` does.
+    bool bodyMatches(const Uuid& id, const std::function<bool(std::string_view)>& test) const;
+
     /// None when the text's file cannot be read. Nothing is decrypted.
     std::optional<NoteRevision> currentRevision(const Uuid& id) const;
 
@@ -224,6 +229,10 @@ private:
 
     /// Throws `corrupted` for a file longer than any of its kind.
     Bytes readRecordFile(const ItemKind& kind, const Uuid& id) const;
+
+    /// The same, with the share of the process's read budget that the record takes. Whatever is made of the record
+    /// is to be made while it is held, and without reading any other record meanwhile.
+    BudgetedBytes readBudgetedRecord(const ItemKind& kind, const Uuid& id) const;
     SecretBytes readItem(const ItemKind& kind, const Uuid& id) const;
 
     /// Seals and stores `plain`, making the subfolder if need be. Returns the record as it lies on disk.

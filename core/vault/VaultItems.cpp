@@ -19,14 +19,18 @@ std::vector<Uuid> Vault::listFiles(const ItemKind& kind) const {
 }
 
 Bytes Vault::readRecordFile(const ItemKind& kind, const Uuid& id) const {
-    std::optional<Bytes> record = readFile(itemURL(kind, id), kind.maxSize);
+    return readBudgetedRecord(kind, id).bytes;
+}
+
+BudgetedBytes Vault::readBudgetedRecord(const ItemKind& kind, const Uuid& id) const {
+    std::optional<BudgetedBytes> record = readFile(itemURL(kind, id), kind.maxSize, ReadBudget::shared());
     if (!record)
         throw VaultError(VaultError::corrupted);
     return std::move(*record);
 }
 
 SecretBytes Vault::readItem(const ItemKind& kind, const Uuid& id) const {
-    return openRecord(readRecordFile(kind, id), key_, kind.associatedData(id));
+    return openRecord(readBudgetedRecord(kind, id).bytes, key_, kind.associatedData(id));
 }
 
 Bytes Vault::writeItem(const ItemKind& kind, const Uuid& id, ByteView plain) {

@@ -4,6 +4,7 @@
 #include "core/vault/Vault.h"
 
 #include <unordered_set>
+#include <utility>
 
 namespace wrenly {
 namespace {
@@ -14,6 +15,13 @@ NoteRevision revisionDigest(ByteView record) {
 
 NoteMeta openMeta(const Uuid& id, ByteView record, ByteView key) {
     return coding::decodeNoteMeta(json::Reader::parse(openRecord(record, key, items::noteMeta.associatedData(id))));
+}
+
+SecretBytes openText(const Uuid& id, ByteView record, ByteView key) {
+    SecretBytes plain = openRecord(record, key, items::noteBody.associatedData(id));
+    if (!unicode::isValidUtf8(asText(plain)))
+        throw VaultError(VaultError::corrupted);
+    return plain;
 }
 
 /// The notes folder, held open, and the notes that have a text in it.
@@ -41,12 +49,19 @@ struct NoteFiles {
 } // namespace
 
 StoredNote Vault::readNote(const Uuid& id) const {
-    const Bytes record = readRecordFile(items::noteBody, id);
-    return {openNote(id, record), revisionDigest(record)};
+    const BudgetedBytes record = readBudgetedRecord(items::noteBody, id);
+    return {openNote(id, record.bytes), revisionDigest(record.bytes)};
 }
 
 std::string Vault::readBody(const Uuid& id) const {
-    return openNote(id, readRecordFile(items::noteBody, id));
+    return openNote(id, readBudgetedRecord(items::noteBody, id).bytes);
+}
+
+bool Vault::bodyMatches(const Uuid& id, const std::function<bool(std::string_view)>& test) const {
+    BudgetedBytes record = readBudgetedRecord(items::noteBody, id);
+    // The record goes once it is open, and its share stays for what the test makes of the text.
+    const SecretBytes text = openText(id, std::exchange(record.bytes, {}), key_);
+    return test(asText(text));
 }
 
 NoteRevision Vault::writeNote(const Uuid& id, std::string_view body) {
@@ -69,7 +84,7 @@ std::optional<NoteRevision> Vault::currentRevision(const Uuid& id) const {
 }
 
 NoteMeta Vault::readMeta(const Uuid& id) const {
-    return openMeta(id, readRecordFile(items::noteMeta, id), key_);
+    return openMeta(id, readBudgetedRecord(items::noteMeta, id).bytes, key_);
 }
 
 void Vault::saveMeta(const NoteMeta& meta) {
@@ -143,10 +158,7 @@ Bytes Vault::sealNote(const Uuid& id, std::string_view body) const {
 }
 
 std::string Vault::openNote(const Uuid& id, ByteView record) const {
-    const SecretBytes plain = openRecord(record, key_, items::noteBody.associatedData(id));
-    if (!unicode::isValidUtf8(asText(plain)))
-        throw VaultError(VaultError::corrupted);
-    return std::string(asText(plain));
+    return std::string(asText(openText(id, record, key_)));
 }
 
 } // namespace wrenly

@@ -75,6 +75,53 @@ TEST_F(FilesTest, ReadsUpToTheLimitWhateverSizeTheFileClaims) {
     EXPECT_LE(disk.largestRead(), limit + 1);
 }
 
+/// Every file claims to be ten bytes shorter than it is, as one that grows after it has been opened would.
+class UnderstatingDisk : public Disk {
+public:
+    int fstat(int file, struct stat& status) override {
+        const int result = Disk::fstat(file, status);
+        status.st_size = std::max<off_t>(status.st_size - 10, 0);
+        return result;
+    }
+};
+
+TEST_F(FilesTest, ABudgetedReadHoldsAShareForTheFileAsOpenedAndReadsNoFurther) {
+    constexpr std::size_t limit = 1000;
+    enum Claim { honest, boasting, understating };
+    const struct {
+        Claim claim;
+        std::size_t size;
+        std::optional<std::size_t> share; ///< None for a file that is too long.
+    } cases[] = {
+        {honest, 0, 1},
+        {honest, 100, 101},
+        {honest, limit, limit + 1},
+        {honest, limit + 1, {}},
+        {boasting, 100, limit + 1},
+        {understating, 100, limit + 1},
+        {understating, limit, limit + 1},
+        {understating, limit + 5, {}},
+    };
+    ReadBudget budget(limit / 2);
+    for (const auto& [claim, size, share] : cases) {
+        const Bytes bytes = patternBytes(size);
+        putFile(file, asText(bytes));
+        const auto disk = claim == boasting       ? std::unique_ptr<Disk>(new BoastingDisk)
+                          : claim == understating ? std::unique_ptr<Disk>(new UnderstatingDisk)
+                                                  : std::make_unique<Disk>();
+        std::optional<BudgetedBytes> read = readFile(file, limit, budget);
+        ASSERT_EQ(read.has_value(), share.has_value()) << claim << ' ' << size;
+        if (read) {
+            EXPECT_EQ(read->bytes, bytes) << claim << ' ' << size;
+            EXPECT_EQ(read->share.size(), *share) << claim << ' ' << size;
+            EXPECT_EQ(budget.taken(), *share) << claim << ' ' << size;
+            EXPECT_LE(disk->largestRead(), *share) << claim << ' ' << size;
+        }
+        read.reset();
+        EXPECT_EQ(budget.taken(), 0U);
+    }
+}
+
 TEST_F(FilesTest, WritesWhereTheFileSystemCannotSync) {
     Disk disk;
     disk.fail(Disk::syncing, {}, EINVAL);
