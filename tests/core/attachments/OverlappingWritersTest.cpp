@@ -399,6 +399,35 @@ TEST_F(OverlappingImportsTest, AnImportThatStripsAndOneThatDoesNotLeaveAWholeAtt
     EXPECT_TRUE(stored() == stripped || stored() == photo);
 }
 
+/// A machine can sleep in the middle of an import, for longer than the daily clean-up leaves the record offered in
+/// place of a damaged one. Meanwhile another has imported the item, and the sleeper wakes to a sound pair.
+TEST_F(OverlappingImportsTest, AnImportThatLookedAtADamagedRecordADayAgoLeavesTheAttachmentWhole) {
+    shareOverADamagedRecord(*vault);
+    const std::shared_ptr<Vault> sleeper = Vault::unlock(vault->url(), vault->exportKey());
+    const std::shared_ptr<Vault> other = Vault::unlock(vault->url(), vault->exportKey());
+    Stops disk(Stop::beforeEachCommit);
+    disk.start([&] { sleeper->importInbox(); });
+    disk.step(0); // It has found the record damaged, and is about to offer its own.
+    disk.start([&] { other->importInbox(); });
+    disk.finish(1);
+    ASSERT_TRUE(linkedAttachment(*vault) == contents);
+    ASSERT_FALSE(std::filesystem::exists(itemOf(*vault)));
+
+    const Path offered = vault->url() / "attachments" / temporaryNames::sharedFor(id.lower() + ".attmeta");
+    std::filesystem::last_write_time(offered, std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+    EXPECT_EQ(vault->removeLeftovers(currentDate() - std::chrono::hours(24)), 1);
+    // The disk fills up just as the sleeper writes the attachment again.
+    const std::string unfinished = '.' + id.lower() + ".att.";
+    disk.setRule([&](const FailingFileSystem::Call& call) {
+        return call.operation == FailingFileSystem::writing && call.path.filename().string().starts_with(unfinished)
+                   ? ENOSPC
+                   : 0;
+    });
+    disk.finish(0);
+    disk.heal();
+    EXPECT_TRUE(linkedAttachment(*vault) == contents);
+}
+
 TEST_F(OverlappingImportsTest, TheOneThatEndsSecondLeavesTheNoteAsItFindsIt) {
     share(*vault);
     const std::shared_ptr<Vault> other = Vault::unlock(vault->url(), vault->exportKey());
