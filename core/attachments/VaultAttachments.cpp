@@ -182,8 +182,9 @@ AttachmentMeta Vault::claimAttachment(const AttachmentMeta& meta) {
 
 AttachmentMeta Vault::replaceDamagedRecord(const AttachmentMeta& meta) {
     const Path path = itemURL(items::attachmentMeta, meta.id);
-    // Of the records that writers offer under this one shared name, the first stays, and it alone ever takes the
-    // damaged one's place. A writer that acts on an old look, after another has finished, puts back what is there.
+    // Of the records that writers offer under this one shared name, the first stays until the daily clean-up, and it
+    // alone takes the damaged one's place. A writer that acts on an old look, after another has finished, puts back
+    // what is there.
     const Path offered = path.parent_path() / temporaryNames::sharedFor(path.filename().string());
     PendingFile offer(offered);
     offer.write(sealed(meta, key_));
@@ -193,6 +194,9 @@ AttachmentMeta Vault::replaceDamagedRecord(const AttachmentMeta& meta) {
         throw VaultError(VaultError::corrupted);
     AttachmentMeta record =
         decodedRecord(openRecord(*chosen, key_, items::attachmentMeta.associatedData(meta.id))); // Throws if planted
+    // A look of long ago may have outlived the offer, and the damaged record may be gone since.
+    if (std::optional<AttachmentMeta> found = readableRecord(*this, meta.id))
+        return *std::move(found);
     writeAtomically(path, *chosen);
     return record;
 }

@@ -199,8 +199,9 @@ private:
     /// The record that the id's file has to open with: a readable one on disk, or else `meta`, put there now.
     AttachmentMeta claimAttachment(const AttachmentMeta& meta);
 
-    /// Puts in place of a damaged record the first that any writer offered for it, and returns that one. So the
-    /// writers of an id settle on one record, whichever of them replaces the damaged one.
+    /// Puts in place of a damaged record the first that any writer offered for it, and returns that one, or the
+    /// readable record that is there by then. So the writers of an id settle on one record, whichever of them replaces
+    /// the damaged one.
     AttachmentMeta replaceDamagedRecord(const AttachmentMeta& meta);
 
     /// The record of an attachment whose file opens with the record's key. None if either is missing.

@@ -428,6 +428,19 @@ TEST_F(OverlappingImportsTest, AnImportThatLookedAtADamagedRecordADayAgoLeavesTh
     EXPECT_TRUE(linkedAttachment(*vault) == contents);
 }
 
+TEST_F(OverlappingImportsTest, TheOneThatFindsTheAttachmentStoredMakesItDurableBeforeItCountsAsDone) {
+    share(*vault);
+    const std::shared_ptr<Vault> other = Vault::unlock(vault->url(), vault->exportKey());
+    Stops disk(Stop::halfway);
+    disk.start([&] { vault->importInbox(); });
+    std::optional<InboxImport> second;
+    disk.start([&] { second = other->importInbox(); });
+    disk.finish(0);
+    disk.fail(FailingFileSystem::syncing, "attachments");
+    disk.finish(1);
+    EXPECT_EQ(second.value().skipped, 1);
+}
+
 TEST_F(OverlappingImportsTest, TheOneThatEndsSecondLeavesTheNoteAsItFindsIt) {
     share(*vault);
     const std::shared_ptr<Vault> other = Vault::unlock(vault->url(), vault->exportKey());
