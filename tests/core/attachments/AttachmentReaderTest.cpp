@@ -2,21 +2,12 @@
 #include "core/attachments/AttachmentReader.h"
 #include "core/attachments/AttachmentWriter.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/MemoryLimit.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/VaultMatchers.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <fstream>
 #include <thread>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WRENLY_ADDRESS_SANITIZER
-#endif
-#endif
 
 namespace wrenly {
 namespace {
@@ -27,25 +18,6 @@ using testing::Throws;
 Bytes pattern(std::size_t offset, std::size_t length) {
     return toBytes(ByteView(patternBytes(offset + length)).last(length));
 }
-
-/// Lets the address space grow by no more than `room` bytes while it lasts.
-class MemoryLimit {
-public:
-    explicit MemoryLimit(std::size_t room) {
-        std::size_t pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        getrlimit(RLIMIT_AS, &before_);
-        rlimit limit = before_;
-        limit.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + room;
-        setrlimit(RLIMIT_AS, &limit);
-    }
-    MemoryLimit(const MemoryLimit&) = delete;
-    MemoryLimit& operator=(const MemoryLimit&) = delete;
-    ~MemoryLimit() { setrlimit(RLIMIT_AS, &before_); }
-
-private:
-    rlimit before_{};
-};
 
 /// Works on the sample attachment of 25 bytes, whose chunks take 50, 50 and 45 bytes of its file.
 struct AttachmentReaderTest : testing::Test {

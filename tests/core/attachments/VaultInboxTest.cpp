@@ -4,6 +4,7 @@
 #include "core/attachments/InboxImport.h"
 #include "tests/support/FailingFileSystem.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/MemoryLimit.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
@@ -147,6 +148,26 @@ TEST_F(VaultInboxTest, StripsPhotosOnlyWhenAskedAndKeepsWhatDoesNotParse) {
     vault->setStripMetadata(true);
     EXPECT_EQ(stored("image/jpeg"), toBytes(asBytes(contentsOf(fixturePath("photos/bare.jpg")))));
     EXPECT_EQ(stored("image/png"), photo);
+}
+
+TEST_F(VaultInboxTest, APhotoThatMemoryCannotHoldIsLeftAndTheOthersComeIn) {
+#ifdef WRENLY_ADDRESS_SANITIZER
+    GTEST_SKIP() << "The sanitizer's allocator ends the program where memory runs out.";
+#endif
+    // A photo is stripped whole, so it has to fit into memory, which anyone who can share into the vault may exceed.
+    constexpr std::size_t size = std::size_t{64} << 20;
+    Bytes photo = toBytes(asBytes("\x89PNG\r\n\x1A\n"));
+    append(photo, patternBytes(size));
+    const Path large = shareFile(photo, "image/png");
+    shareText(inbox);
+    vault->setStripMetadata(true);
+
+    const auto importUnderLimit = [&] {
+        const MemoryLimit limit(size / 4);
+        return vault->importInbox();
+    };
+    EXPECT_THAT(importUnderLimit(), imported(1, 1));
+    EXPECT_THAT(waiting(), ElementsAre(large));
 }
 
 TEST_F(VaultInboxTest, RemakesTheInboxFolderOnlyWhenItsRecordIsLost) {
