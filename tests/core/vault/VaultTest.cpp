@@ -113,6 +113,23 @@ TEST_F(VaultTest, ARefusedCreateLeavesNothingThatItMade) {
     EXPECT_EQ(contentsOf(other), "theirs");
 }
 
+TEST_F(VaultTest, ACreateThatLosesTheRaceLeavesTheOtherVaultWhole) {
+    // Another create at the same place finds the folders that this one made, and puts its header there during this
+    // one's derivation. That vault is then whole, with its empty notes folder, and this create is refused.
+    const Path raced = folder / "raced/Vault";
+    const Path winner = folder / "winner";
+    createTestVault(winner);
+    FailingFileSystem disk;
+    disk.setRule([&](const FailingFileSystem::Call& call) {
+        if (call.operation == FailingFileSystem::listing && call.path == raced &&
+            !std::filesystem::exists(raced / "vault.json"))
+            std::filesystem::copy_file(winner / "vault.json", raced / "vault.json");
+        return 0;
+    });
+    EXPECT_THAT([&] { createTestVault(raced); }, raises(VaultError::alreadyExists));
+    EXPECT_TRUE(std::filesystem::is_directory(raced / "notes"));
+}
+
 TEST_F(VaultTest, TellsWhatIsWrongWithAHeader) {
     const struct {
         const char* from;
