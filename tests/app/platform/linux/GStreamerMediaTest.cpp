@@ -133,6 +133,22 @@ TEST_F(GStreamerMediaTest, SaysWhySomethingDoesNotOpen) {
     EXPECT_EQ(failure, "The disk is gone.");
 }
 
+TEST_F(GStreamerMediaTest, SaysInItsOwnWordsWhatItCannotPlay) {
+    // What GStreamer itself says of each, in words that were never meant for the user of this program.
+    const struct {
+        std::string content;
+        std::string librarysWords;
+    } cases[] = {
+        {"", "Stream contains no data."},
+        {std::string(10'000, '\1'), "This appears to be a text file"},
+    };
+    for (const auto& [content, librarysWords] : cases) {
+        EXPECT_FALSE(open(content));
+        EXPECT_FALSE(failure.isEmpty());
+        EXPECT_NE(failure.toStdString(), librarysWords);
+    }
+}
+
 // The elements that would follow it are among GStreamer's "bad" plug-ins, which most desktops have.
 TEST_F(GStreamerMediaTest, FollowsNoPlaylist) {
     const TemporaryFolder folder;
