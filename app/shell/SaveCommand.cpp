@@ -38,7 +38,11 @@ QStringList folderComplaints(const QMimeData& pasteboard) {
 QStringList saveItems(const CommandLine& command) {
     QFile input;
     input.open(stdin, QIODevice::ReadOnly);
-    const auto pasteboards = command.pasteboards(input);
+    // Standard input may hold more than memory does.
+    auto read = Outcome<decltype(command.pasteboards(input))>::of([&] { return command.pasteboards(input); });
+    if (!read)
+        return {read.errorMessage()};
+    const auto pasteboards = std::move(read.value());
     const bool hasInstance = RunningInstance::exists() || RunningInstance::start();
     const auto save = [hasInstance](const QMimeData& pasteboard) {
         if (!hasInstance || !RunningInstance::save(pasteboard))

@@ -126,6 +126,8 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
             removeFile(file);
         } catch (const std::runtime_error&) {
             ++result.skipped;
+        } catch (const std::bad_alloc&) {
+            ++result.skipped; // An item too large to be held, such as a photo to be stripped, stays for another time.
         }
     }
     return result;

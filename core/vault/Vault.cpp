@@ -28,16 +28,22 @@ void takeBack(const Path& vault, const VaultHeader& failed, const VaultHeader& p
     }
 }
 
-/// A write can fail at its last step, with the new header already in place. A create that fails takes it back, so
-/// that no vault is left behind whose creation was reported as failed.
+/// Puts the first header in place unless one is there: it would be another vault's, which replacing would lose for
+/// good. A write can fail at its last step, with the header already in place, and a create that fails takes it back,
+/// so that no vault is left behind whose creation was reported as failed.
 void writeNewHeader(const Path& vault, const VaultHeader& header) {
+    const std::string bytes = coding::encode(header);
+    if (bytes.size() > VaultHeader::maxFileSize)
+        throw VaultError(VaultError::hintTooLong);
+    const Path file = vault / VaultHeader::fileName;
+    PendingFile pending(file);
+    pending.write(asBytes(bytes));
     try {
-        writeHeader(vault, header);
+        if (!pending.commitUnlessTaken())
+            throw VaultError(VaultError::alreadyExists);
     } catch (const FileError&) {
         try {
-            const Path file = vault / VaultHeader::fileName;
-            const std::optional<Bytes> bytes = readFile(file, VaultHeader::maxFileSize);
-            if (bytes && asText(*bytes) == coding::encode(header))
+            if (readFile(file, VaultHeader::maxFileSize) == toBytes(asBytes(bytes)))
                 removeFile(file);
         } catch (const std::runtime_error&) {
             // The caller reports the first failure.
@@ -131,7 +137,9 @@ std::shared_ptr<Vault> Vault::create(const Path& at, std::string_view password, 
         writeNewHeader(at, header);
         return std::shared_ptr<Vault>(new Vault(at, std::move(header), std::move(key)));
     } catch (...) {
-        removeEmptyFolders(made);
+        // A header there now is another create's, whose vault the folders belong to.
+        if (!fileStatus(at / VaultHeader::fileName))
+            removeEmptyFolders(made);
         throw;
     }
 }

@@ -113,6 +113,15 @@ TEST_F(Sharing, SaveDoesWithoutAnInstanceThatIsQuitting) {
     EXPECT_EQ(waitingItems(), 1U);
 }
 
+TEST_F(Sharing, SaysInItsOwnWordsThatWhatWasSharedIsMoreThanMemoryHolds) {
+    vault = program.addVault();
+    const std::string limited = "ulimit -v 600000; head -c 700M /dev/zero | exec " + Program::path() + " --save -";
+    const Desktop::Result result = desktop.run({"sh", "-c", limited}, {});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.errors, HasSubstr(unexpectedFailure));
+    EXPECT_EQ(waitingItems(), 0U);
+}
+
 TEST_F(Sharing, SaveNeedsNoDisplay) {
     vault = program.addVault();
     for (const char* display : {"", ":nothing"}) {

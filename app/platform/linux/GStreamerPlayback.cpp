@@ -43,7 +43,14 @@ QImage toImage(GstBuffer* buffer, GstPad* pad) {
     return image;
 }
 
+/// Only the loader speaks in the program's own words, those of the error that a read of the vault threw. The rest of
+/// GStreamer words its errors for programmers.
 QString errorDescription(GstMessage* message) {
+    GstElementFactory* const factory = GST_IS_ELEMENT(GST_MESSAGE_SRC(message))
+                                           ? gst_element_get_factory(GST_ELEMENT(GST_MESSAGE_SRC(message)))
+                                           : nullptr;
+    if (!factory || std::string_view(GST_OBJECT_NAME(factory)) != loaderElementName)
+        return "This file can't be played.";
     GError* error = nullptr;
     gst_message_parse_error(message, &error, nullptr);
     QString description = QString::fromUtf8(error->message);

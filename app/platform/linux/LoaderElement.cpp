@@ -104,7 +104,7 @@ void registerLoaderElement() {
                                                      initialiseClass, sizeof(GstBaseSrc), nullptr, GTypeFlags{});
     const GInterfaceInfo uriHandler{initialiseUriHandler, nullptr, nullptr};
     g_type_add_interface_static(type, GST_TYPE_URI_HANDLER, &uriHandler);
-    gst_element_register(nullptr, "wrenlyloadersrc", GST_RANK_PRIMARY, type);
+    gst_element_register(nullptr, std::string(loaderElementName).c_str(), GST_RANK_PRIMARY, type);
 }
 
 void setLoader(GstElement* element, std::shared_ptr<ResourceLoader> loader) {

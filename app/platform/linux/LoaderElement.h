@@ -4,8 +4,13 @@
 
 #include <gst/gst.h>
 
+#include <string_view>
+
 // The GStreamer source element for `mediaScheme`. It can be read at any offset, so a demuxer takes just what it needs.
 namespace wrenly {
+
+/// The name of the element's factory.
+inline constexpr std::string_view loaderElementName = "wrenlyloadersrc";
 
 void registerLoaderElement();
 
