@@ -2,6 +2,7 @@
 #include "core/support/Files.h"
 #include "core/support/Json.h"
 #include "core/vault/VaultError.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -91,7 +91,7 @@ TEST_F(CreateVaultViewTest, TheLocationTakesOneLineAndItsHelpTheWholePath) {
 
         EXPECT_THAT(inkHeight(*location), AllOf(Gt(0), Le(location->fontMetrics().height())))
             << location->text().toStdString();
-        EXPECT_GT(location->fontMetrics().horizontalAdvance(location->text()), location->contentsRect().width())
+        ASSERT_GT(location->fontMetrics().horizontalAdvance(location->text()), location->contentsRect().width())
             << "Too short to show that it is shortened rather than wrapped: " << location->text().toStdString();
         EXPECT_EQ(location->toolTip(), plainToolTip(full));
         const QAbstractButton& choose = button(window, "Choose Destination Folder…");
