@@ -189,15 +189,16 @@ AttachmentMeta Vault::replaceDamagedRecord(const AttachmentMeta& meta) {
     PendingFile offer(offered);
     offer.write(sealed(meta, key_));
     offer.commitUnlessTaken();
-    const std::optional<Bytes> chosen = readFile(offered, items::attachmentMeta.maxSize);
+    const std::optional<BudgetedBytes> chosen =
+        readFile(offered, items::attachmentMeta.maxSize, ReadBudget::shared()); // A stranger may have planted it
     if (!chosen)
         throw VaultError(VaultError::corrupted);
     AttachmentMeta record =
-        decodedRecord(openRecord(*chosen, key_, items::attachmentMeta.associatedData(meta.id))); // Throws if planted
+        decodedRecord(openRecord(chosen->bytes, key_, items::attachmentMeta.associatedData(meta.id)));
     // A look of long ago may have outlived the offer, and the damaged record may be gone since.
     if (std::optional<AttachmentMeta> found = readableRecord(*this, meta.id))
         return *std::move(found);
-    writeAtomically(path, *chosen);
+    writeAtomically(path, chosen->bytes);
     return record;
 }
 
