@@ -4,6 +4,7 @@
 #include "core/attachments/InboxCrypto.h"
 #include "core/attachments/InboxImport.h"
 #include "core/attachments/PhotoMetadata.h"
+#include "core/support/ReadBudget.h"
 #include "core/support/TemporaryNames.h"
 #include "tests/support/FailingFileSystem.h"
 #include "tests/support/Fixtures.h"
@@ -12,6 +13,8 @@
 #include <gmock/gmock.h>
 
 #include <condition_variable>
+#include <cstdlib>
+#include <future>
 #include <thread>
 
 namespace wrenly {
@@ -425,6 +428,38 @@ TEST_F(OverlappingImportsTest, AnImportThatLookedAtADamagedRecordADayAgoLeavesTh
     });
     disk.finish(0);
     disk.heal();
+    EXPECT_TRUE(linkedAttachment(*vault) == contents);
+}
+
+/// Shares are granted in turn, so a reader that holds one and asks for another waits behind any that asks meanwhile,
+/// which may wait for the first one's share in turn.
+TEST_F(OverlappingImportsTest, AnImportOverADamagedRecordWaitsForNoReadWhileItHoldsTheOffered) {
+    shareOverADamagedRecord(*vault);
+    const std::string offered = temporaryNames::sharedFor(id.lower() + ".attmeta");
+    bool offerRead = false;
+    bool asked = false;
+    FailingFileSystem disk;
+    disk.setRule([&](const FailingFileSystem::Call& call) {
+        const std::string name = call.path.filename().string();
+        offerRead = offerRead || (call.operation == FailingFileSystem::opening && name == offered);
+        if (offerRead && !asked && call.operation == FailingFileSystem::opening && name == id.lower() + ".attmeta") {
+            asked = true;
+            // A search on another thread asks for a share as large as the whole budget.
+            std::thread([] { ReadBudget::shared().take(std::size_t(64) << 20); }).detach();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        return 0;
+    });
+    auto imported = std::make_shared<std::promise<InboxImport>>();
+    std::future<InboxImport> result = imported->get_future();
+    std::thread([session = vault, imported] { imported->set_value(session->importInbox()); }).detach();
+    if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "The import and the search wait for each other for good.";
+        std::quick_exit(1); // No read in this process can be granted a share any more.
+    }
+    disk.heal();
+    EXPECT_EQ(result.get().skipped, 0);
+    EXPECT_TRUE(asked);
     EXPECT_TRUE(linkedAttachment(*vault) == contents);
 }
 
