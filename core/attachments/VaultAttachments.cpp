@@ -189,16 +189,21 @@ AttachmentMeta Vault::replaceDamagedRecord(const AttachmentMeta& meta) {
     PendingFile offer(offered);
     offer.write(sealed(meta, key_));
     offer.commitUnlessTaken();
-    const std::optional<BudgetedBytes> chosen =
-        readFile(offered, items::attachmentMeta.maxSize, ReadBudget::shared()); // A stranger may have planted it
-    if (!chosen)
-        throw VaultError(VaultError::corrupted);
-    AttachmentMeta record =
-        decodedRecord(openRecord(chosen->bytes, key_, items::attachmentMeta.associatedData(meta.id)));
+    Bytes chosen;
+    AttachmentMeta record;
+    {
+        // A stranger may have planted it. Its share goes before the next read, as a thread holds one at a time.
+        std::optional<BudgetedBytes> offeredBytes =
+            readFile(offered, items::attachmentMeta.maxSize, ReadBudget::shared());
+        if (!offeredBytes)
+            throw VaultError(VaultError::corrupted);
+        record = decodedRecord(openRecord(offeredBytes->bytes, key_, items::attachmentMeta.associatedData(meta.id)));
+        chosen = std::move(offeredBytes->bytes);
+    }
     // A look of long ago may have outlived the offer, and the damaged record may be gone since.
     if (std::optional<AttachmentMeta> found = readableRecord(*this, meta.id))
         return *std::move(found);
-    writeAtomically(path, chosen->bytes);
+    writeAtomically(path, chosen);
     return record;
 }
 
