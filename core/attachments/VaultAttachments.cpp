@@ -146,7 +146,7 @@ AttachmentMeta Vault::writeAttachmentOnce(AttachmentMeta meta, const std::functi
         const AttachmentMeta record = claimAttachment(meta);
         try {
             // A file in place that does not open with the record was left by a crash, or by a writer whose record
-            // was taken away as damaged. Any that another writer puts there meanwhile is in this record's key too.
+            // was damaged and replaced. Any that another writer puts there meanwhile is in this record's key too.
             if (record.key == meta.key && !writer.commitUnlessTaken() && !belongTogether(record, file) &&
                 readableRecord(*this, meta.id) == record)
                 writer.commit();
