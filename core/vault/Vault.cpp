@@ -10,11 +10,16 @@ namespace wrenly {
 namespace {
 
 /// A longer header would be taken for none. Only the hint can make it so long.
-void writeHeader(const Path& vault, const VaultHeader& header) {
-    const std::string bytes = coding::encode(header);
+/// A longer header would not be read again.
+std::string encodedHeader(const VaultHeader& header) {
+    std::string bytes = coding::encode(header);
     if (bytes.size() > VaultHeader::maxFileSize)
         throw VaultError(VaultError::hintTooLong);
-    writeAtomically(vault / VaultHeader::fileName, asBytes(bytes));
+    return bytes;
+}
+
+void writeHeader(const Path& vault, const VaultHeader& header) {
+    writeAtomically(vault / VaultHeader::fileName, asBytes(encodedHeader(header)));
 }
 
 /// A write can fail at its last step, with the new file already in place. Someone who is told that the password was
@@ -32,9 +37,7 @@ void takeBack(const Path& vault, const VaultHeader& failed, const VaultHeader& p
 /// good. A write can fail at its last step, with the header already in place, and a create that fails takes it back,
 /// so that no vault is left behind whose creation was reported as failed.
 void writeNewHeader(const Path& vault, const VaultHeader& header) {
-    const std::string bytes = coding::encode(header);
-    if (bytes.size() > VaultHeader::maxFileSize)
-        throw VaultError(VaultError::hintTooLong);
+    const std::string bytes = encodedHeader(header);
     const Path file = vault / VaultHeader::fileName;
     PendingFile pending(file);
     pending.write(asBytes(bytes));

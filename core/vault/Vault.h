@@ -70,12 +70,9 @@ public:
     /// Throws `noteTooLong` for a text of more than `maxNoteLength` bytes.
     NoteRevision writeNote(const Uuid& id, std::string_view body);
 
-    /// The text alone. It spares a search the hashing of every note.
-    std::string readBody(const Uuid& id) const;
-
-    /// Whether the text passes `test`, for a search on many threads. The text is tested under the share of the read
-    /// budget that its file took, so that what the test makes of it is counted too; `test` must read nothing itself.
-    /// Throws as `readBody` does.
+    /// Whether the text passes `test`, for a search on many threads. It spares a search the hashing of every note, and
+    /// the text is tested under the share of the read budget that its file took, so that what the test makes of it is
+    /// counted too; `test` must read nothing itself. Throws as `readNote` does.
     bool bodyMatches(const Uuid& id, const std::function<bool(std::string_view)>& test) const;
 
     /// None when the text's file cannot be read. Nothing is decrypted.

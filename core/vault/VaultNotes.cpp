@@ -53,10 +53,6 @@ StoredNote Vault::readNote(const Uuid& id) const {
     return {openNote(id, record.bytes), revisionDigest(record.bytes)};
 }
 
-std::string Vault::readBody(const Uuid& id) const {
-    return openNote(id, readBudgetedRecord(items::noteBody, id).bytes);
-}
-
 bool Vault::bodyMatches(const Uuid& id, const std::function<bool(std::string_view)>& test) const {
     BudgetedBytes record = readBudgetedRecord(items::noteBody, id);
     // The record goes once it is open, and its share stays for what the test makes of the text.

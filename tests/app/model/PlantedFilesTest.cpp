@@ -1,6 +1,7 @@
 #include "app/platform/linux/Heap.h"
 #include "core/vault/ItemKind.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/MemoryLimit.h"
 #include "tests/support/ModelFixture.h"
 
 #include <fstream>
@@ -15,12 +16,6 @@ using testing::UnorderedElementsAreArray;
 /// What the reads of planted files may add to the program's memory at their peak, and keep afterwards.
 constexpr std::size_t peakBound = 192 * mebibyte;
 constexpr std::size_t keptBound = 16 * mebibyte;
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WRENLY_ADDRESS_SANITIZER
-#endif
-#endif
 
 /// AddressSanitizer holds freed blocks back, and keeps books of its own, so under it only the results are checked.
 #ifdef WRENLY_ADDRESS_SANITIZER

@@ -181,7 +181,8 @@ TEST_F(VaultTest, RefusesAsDamagedAFileLongerThanAnyItWritesAndReadsNoFurther) {
         {fileOf(items::noteBody, note.id), items::noteBody.maxSize,
          [&] {
              EXPECT_THAT([&] { vault->readNote(note.id); }, raises(VaultError::corrupted));
-             EXPECT_THAT([&] { vault->readBody(note.id); }, raises(VaultError::corrupted));
+             EXPECT_THAT([&] { vault->bodyMatches(note.id, [](std::string_view) { return true; }); },
+                         raises(VaultError::corrupted));
              EXPECT_NE(vault->currentRevision(note.id).value(), written);
          }},
         {fileOf(items::folder, Vault::inboxFolderID), items::folder.maxSize,
