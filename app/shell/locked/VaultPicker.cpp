@@ -56,8 +56,12 @@ void VaultPicker::addChoice(const QString& title, Choice choice) {
     addItem(title);
 }
 
+/// The pop-up reports Return when the key is about to come and again when it comes, which is twice once a screen reader
+/// listens: Qt then holds every key back for it, and sends it on later. Only the first report of a pop-up counts.
 void VaultPicker::choose(int index) {
     setCurrentIndex(chosenIndex_);
+    if (!std::exchange(isChoosing_, false))
+        return;
     // A copy, because a choice may rebuild the list.
     if (const Choice choice = choices_[index])
         choice();
@@ -65,6 +69,7 @@ void VaultPicker::choose(int index) {
 
 void VaultPicker::showPopup() {
     refresh();
+    isChoosing_ = true;
     QComboBox::showPopup();
 }
 

@@ -42,6 +42,7 @@ private:
     AppModel& model_;
     std::map<int, Choice> choices_;
     int chosenIndex_ = -1;
+    bool isChoosing_ = false;
 };
 
 } // namespace wrenly

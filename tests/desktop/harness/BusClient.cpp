@@ -56,20 +56,29 @@ BusValue convert(GVariant* owned) {
 } // namespace
 
 struct BusClient::Connection {
+    GMainContext* context = g_main_context_new();
     GDBusConnection* handle = nullptr;
+    std::vector<guint> subscriptions;
 };
 
 BusClient::BusClient(const std::string& address) : connection_(std::make_unique<Connection>()) {
     const auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
     GError* error = nullptr;
+    // Signals are handed over in a context of its own, so that only `receiveSignals` runs the receivers.
+    g_main_context_push_thread_default(connection_->context);
     connection_->handle = g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, &error);
+    g_main_context_pop_thread_default(connection_->context);
     throwIfSet(error, address);
 }
 
 BusClient::~BusClient() {
+    for (const guint subscription : connection_->subscriptions)
+        g_dbus_connection_signal_unsubscribe(connection_->handle, subscription);
     g_dbus_connection_close_sync(connection_->handle, nullptr, nullptr);
     g_object_unref(connection_->handle);
+    receiveSignals();
+    g_main_context_unref(connection_->context);
 }
 
 BusValue BusClient::call(const Object& object, const std::string& method, const std::string& arguments) {
@@ -106,6 +115,27 @@ bool BusClient::hasService(const std::string& name) {
 
 void BusClient::takeName(const std::string& name) {
     call(busDaemon, "org.freedesktop.DBus.RequestName", "('" + name + "', uint32 0)");
+}
+
+void BusClient::subscribe(const std::string& interface, Receiver receive) {
+    const auto deliver = [](GDBusConnection*, const gchar* sender, const gchar* path, const gchar*, const gchar* member,
+                            GVariant* arguments, gpointer receiver) {
+        (*static_cast<Receiver*>(receiver))({sender, path}, member, convert(g_variant_ref(arguments)));
+    };
+    Receiver& kept = *receivers_.emplace_back(std::make_unique<Receiver>(std::move(receive)));
+    g_main_context_push_thread_default(connection_->context);
+    connection_->subscriptions.push_back(
+        g_dbus_connection_signal_subscribe(connection_->handle, nullptr, interface.c_str(), nullptr, nullptr, nullptr,
+                                           G_DBUS_SIGNAL_FLAGS_NONE, deliver, &kept, nullptr));
+    g_main_context_pop_thread_default(connection_->context);
+
+    // Once this is answered, the bus sends such signals here.
+    call(busDaemon, "org.freedesktop.DBus.GetId");
+}
+
+void BusClient::receiveSignals() {
+    while (g_main_context_iteration(connection_->context, FALSE)) {
+    }
 }
 
 } // namespace wrenly

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,13 @@ public:
     bool hasService(const std::string& name);
     void takeName(const std::string& name);
 
+    /// Signals of this interface, from any sender, are handed to `receive` with the object that sent them.
+    using Receiver = std::function<void(const Object& sender, const std::string& member, const BusValue& arguments)>;
+    void subscribe(const std::string& interface, Receiver receive);
+
+    /// Hands over the signals that have come in since the last call.
+    void receiveSignals();
+
     struct Error : std::runtime_error {
         using std::runtime_error::runtime_error;
     };
@@ -46,6 +54,7 @@ public:
 private:
     struct Connection;
     std::unique_ptr<Connection> connection_;
+    std::vector<std::unique_ptr<Receiver>> receivers_;
 };
 
 } // namespace wrenly

@@ -102,4 +102,25 @@ std::string ScreenReader::describe() {
     return lines.str();
 }
 
+void ScreenReader::listenToFocus() {
+    bus_->subscribe("org.a11y.atspi.Event.Object",
+                    [this](const BusClient::Object& sender, const std::string& member, const BusValue& arguments) {
+                        if (member != "StateChanged" || arguments[0].text != "focused" || arguments[1].number == 0)
+                            return;
+                        try {
+                            focusChanges_.push_back(read(sender).value_or(Element{}));
+                        } catch (const BusClient::Error&) {
+                            focusChanges_.emplace_back();
+                        }
+                    });
+    const BusClient::Object registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/registry"};
+    for (const char* event : {"object:state-changed:focused", "focus:"})
+        bus_->call(registry, "org.a11y.atspi.Registry.RegisterEvent", std::string("('") + event + "',)");
+}
+
+std::vector<Element> ScreenReader::focusChanges() {
+    bus_->receiveSignals();
+    return std::exchange(focusChanges_, {});
+}
+
 } // namespace wrenly

@@ -37,11 +37,19 @@ public:
     /// A line for each element, for a failure's report.
     std::string describe();
 
+    /// From now on it listens to changes of the focus, as a screen reader does. Qt tells of them only while someone
+    /// listens, and then treats some input differently.
+    void listenToFocus();
+
+    /// What took the keyboard since the last call, oldest first. An element that went away at once has no role.
+    std::vector<Element> focusChanges();
+
 private:
     void collect(const BusClient::Object& parent, std::vector<Element>& elements);
     std::optional<Element> read(const BusClient::Object& object);
 
     std::unique_ptr<BusClient> bus_;
+    std::vector<Element> focusChanges_;
 };
 
 } // namespace wrenly
