@@ -8,6 +8,7 @@
 #include "app/notes/PrivacyBlur.h"
 #include "app/notes/sidebar/Sidebar.h"
 #include "app/widgets/Commands.h"
+#include "app/widgets/FocusChain.h"
 #include "app/widgets/Layouts.h"
 #include "app/widgets/TextField.h"
 
@@ -49,14 +50,17 @@ QLineEdit* makeSearchField(AppModel& model) {
 } // namespace
 
 NotesView::NotesView(AppModel& model, GlobalHotKeys& hotKeys, QWidget* parent)
-    : QWidget(parent), model_(model), dialogs_(new NotesDialogs(model, this)),
+    : QWidget(parent), model_(model), dialogs_(new NotesDialogs(model, this)), search_(makeSearchField(model)),
       sidebar_(new Sidebar(model, hotKeys, *dialogs_)), detail_(new NoteDetail(model, *dialogs_)),
       columns_(new QSplitter(this)), blur_(new PrivacyBlur(model.platform(), columns_)),
       attachProgressOverlay_(new AttachProgressOverlay(model, this)) {
     columns_->setChildrenCollapsible(false);
     columns_->setHandleWidth(1);
     columns_->addWidget(makeSidebarColumn());
-    columns_->addWidget(makeColumn(Ink::content, new NotesToolbar(model, *dialogs_), detail_));
+    QWidget* detailColumn = makeColumn(Ink::content, new NotesToolbar(model, *dialogs_), detail_);
+    columns_->addWidget(detailColumn);
+    // The search field came into the window after the columns, and stands above the list.
+    chainFocus({search_, sidebar_, detailColumn});
     columns_->setStretchFactor(1, 1);
     columns_->setSizes({260, 1});
     verticalStack(0, this)->addWidget(columns_);
@@ -75,7 +79,7 @@ QWidget* NotesView::makeSidebarColumn() {
     auto* searchBar = new QWidget;
     QBoxLayout* row = horizontalStack(0, searchBar);
     row->setContentsMargins(10, 0, 10, 0);
-    row->addWidget(makeSearchField(model_));
+    row->addWidget(search_);
 
     QWidget* column = makeColumn(Ink::sidebar, searchBar, sidebar_);
     column->setMinimumWidth(200);

@@ -35,6 +35,7 @@ private:
 
     AppModel& model_;
     NotesDialogs* dialogs_;
+    QWidget* search_;
     Sidebar* sidebar_;
     NoteDetail* detail_;
     QSplitter* columns_;

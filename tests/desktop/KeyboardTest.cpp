@@ -88,20 +88,34 @@ TEST_F(Keyboard, EachCommandOfTheVaultPickerRunsOnceAndTheFocusGoesToWhatItOpens
     screen.waitFor("New vault");
 }
 
+/// Whether `first` stands before `second` when the screen is read from top to bottom, each row from left to right.
+bool standsBefore(const Element& first, const Element& second) {
+    const bool sameRow = first.frame.top() < second.frame.bottom() && second.frame.top() < first.frame.bottom();
+    return sameRow ? first.frame.left() < second.frame.left() : first.frame.top() < second.frame.top();
+}
+
 TEST_F(Keyboard, TabAndShiftTabVisitTheSameControlsInTheOrderOnScreen) {
     startLocked();
-    const std::vector<Element> forward = round("Tab");
-    std::vector<Element> backward = round("shift+Tab");
+    std::vector<Element> forward = round("Tab");
+    const std::vector<Element> backward = round("shift+Tab");
 
-    std::vector<std::string> forwardNames;
-    for (const Element& element : forward)
-        forwardNames.push_back(element.role + ": " + element.name);
-    std::vector<std::string> backwardNames;
-    for (const Element& element : backward)
-        backwardNames.insert(backwardNames.begin(), element.role + ": " + element.name);
-    EXPECT_EQ(forwardNames, backwardNames);
-    for (const auto& name : forwardNames)
-        std::cerr << name << "\n";
+    const auto describe = [](const std::vector<Element>& elements) {
+        std::vector<std::string> names;
+        for (const Element& element : elements)
+            names.push_back(element.role + ": " + element.name);
+        return names;
+    };
+    std::vector<std::string> backwardNames = describe(backward);
+    std::ranges::reverse(backwardNames);
+    EXPECT_EQ(describe(forward), backwardNames);
+
+    // The round starts anywhere; on screen it starts at the top.
+    std::ranges::rotate(
+        forward, std::ranges::min_element(forward, {}, [](const Element& element) { return element.frame.top(); }));
+    EXPECT_GE(forward.size(), 4U);
+    for (std::size_t index = 1; index < forward.size(); ++index)
+        EXPECT_TRUE(standsBefore(forward[index - 1], forward[index]))
+            << forward[index - 1].name << " before " << forward[index].name;
 }
 
 } // namespace

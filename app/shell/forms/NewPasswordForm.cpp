@@ -50,7 +50,6 @@ NewPasswordForm::NewPasswordForm(const QString& submitTitle, Submit submit, QWid
       hintMessage_(new Label("The hint must not contain the password.", TextStyle::caption, Ink::red)),
       acknowledged_(new QCheckBox), submitButton_(new PushButton(plainTitle(submitTitle), ControlSize::large)) {
     layOut();
-    setFocusProxy(password_);
     // In a dialog Qt would make whichever button has the focus the default, and leave none once the focus moves on.
     submitButton_->setAutoDefault(false);
     submitButton_->setDefault(true);
@@ -137,6 +136,10 @@ void NewPasswordForm::keyPressEvent(QKeyEvent* event) {
     } else {
         QWidget::keyPressEvent(event);
     }
+}
+
+void NewPasswordForm::focusInEvent(QFocusEvent* event) {
+    password_->setFocus(event->reason());
 }
 
 void NewPasswordForm::setRevealed(bool revealed) {

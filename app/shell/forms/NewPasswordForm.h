@@ -35,6 +35,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    /// The focus that the form is given goes to its first field.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     bool isTooShort() const;

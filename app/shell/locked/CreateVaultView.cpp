@@ -33,7 +33,6 @@ CreateVaultView::CreateVaultView(AppModel& model, QWidget* parent)
     column().addWidget(new Divider);
     addPasswordForm();
     addLinks();
-    setFocusProxy(form_);
 
     connect(&model, &AppModel::registryDidChange, this, &CreateVaultView::showRegistry);
     connect(&model, &AppModel::errorMessageDidChange, this, &CreateVaultView::showError);
@@ -136,6 +135,10 @@ void CreateVaultView::setDestination(const std::optional<Path>& destination) {
                                    : "WrenlyNotes folder on this Mac (default)");
     setHelp(location_, pathToQString(parentFolder()));
     useDefault_->setVisible(destination.has_value());
+}
+
+QWidget& CreateVaultView::firstField() const {
+    return *form_;
 }
 
 void CreateVaultView::performDefaultAction() {

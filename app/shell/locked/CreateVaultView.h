@@ -22,6 +22,7 @@ public:
 
 protected:
     void performDefaultAction() override;
+    QWidget& firstField() const override;
 
 private:
     void addSettings();

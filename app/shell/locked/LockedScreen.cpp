@@ -4,9 +4,11 @@
 #include "app/shell/locked/Backdrop.h"
 #include "app/widgets/Appearance.h"
 #include "app/widgets/Credits.h"
+#include "app/widgets/FocusChain.h"
 #include "app/widgets/Layouts.h"
 #include "app/widgets/Symbol.h"
 
+#include <QFocusEvent>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -21,10 +23,12 @@ constexpr int cornerInset = 14;
 
 } // namespace
 
-LockedScreen::LockedScreen(QWidget* parent) : QWidget(parent), scroller_(new QScrollArea) {
+LockedScreen::LockedScreen(QWidget* parent)
+    : QWidget(parent), scroller_(new QScrollArea), elements_(new QWidget), themeToggle_(new ThemeToggle),
+      credit_(new ArdlowCredit(true)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    auto* elements = new QWidget;
+    QWidget* elements = elements_;
     elements->setFixedWidth(columnWidth);
     column_ = verticalStack(elementSpacing, elements);
     column_->addWidget(new IconView(applicationIcon(), iconSize), 0, Qt::AlignHCenter);
@@ -53,8 +57,8 @@ LockedScreen::LockedScreen(QWidget* parent) : QWidget(parent), scroller_(new QSc
     auto* corners = new QGridLayout;
     layers->addLayout(corners, 0, 0);
     corners->setContentsMargins(cornerInset, cornerInset, cornerInset, cornerInset);
-    corners->addWidget(new ThemeToggle, 0, 0, Qt::AlignTop | Qt::AlignRight);
-    corners->addWidget(new ArdlowCredit(true), 0, 0, Qt::AlignBottom | Qt::AlignLeft);
+    corners->addWidget(themeToggle_, 0, 0, Qt::AlignTop | Qt::AlignRight);
+    corners->addWidget(credit_, 0, 0, Qt::AlignBottom | Qt::AlignLeft);
 }
 
 Label* LockedScreen::addTitle(const QString& title) {
@@ -107,6 +111,16 @@ void LockedScreen::keyPressEvent(QKeyEvent* event) {
 
 void LockedScreen::paintEvent(QPaintEvent*) {
     drawBackdrop(*this);
+}
+
+/// By then the screen has put its elements in the column.
+void LockedScreen::showEvent(QShowEvent*) {
+    if (!std::exchange(isChained_, true))
+        chainFocus({themeToggle_, elements_, credit_});
+}
+
+void LockedScreen::focusInEvent(QFocusEvent* event) {
+    firstField().setFocus(event->reason());
 }
 
 } // namespace wrenly

@@ -28,16 +28,25 @@ protected:
     /// What Return does, wherever the focus is.
     virtual void performDefaultAction() = 0;
 
+    /// Where the focus goes when the screen is given it.
+    virtual QWidget& firstField() const = 0;
+
     bool eventFilter(QObject* elements, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void fitColumn();
 
     QScrollArea* scroller_;
+    QWidget* elements_;
     QBoxLayout* column_;
+    QWidget* themeToggle_;
+    QWidget* credit_;
+    bool isChained_ = false;
 };
 
 } // namespace wrenly

@@ -82,7 +82,10 @@ void UnlockView::layOut() {
     buttonRow->addWidget(touchIDButton_);
 
     passwordBlock->addWidget(error_);
-    setFocusProxy(password_);
+}
+
+QWidget& UnlockView::firstField() const {
+    return *password_;
 }
 
 void UnlockView::connectControls() {

@@ -21,6 +21,7 @@ public:
 
 protected:
     void performDefaultAction() override { unlock(); }
+    QWidget& firstField() const override;
 
 private:
     void layOut();

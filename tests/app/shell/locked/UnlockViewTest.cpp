@@ -23,11 +23,16 @@ protected:
         return entries;
     }
 
-    void pick(const QString& entry) const {
+    /// As the pop-up does, which reports the choice again when a screen reader listens.
+    void pick(const QString& entry, int reports = 1) const {
+        picker().showPopup();
         const int index = picker().findText(entry);
         ASSERT_GE(index, 0);
-        picker().setCurrentIndex(index);
-        emit picker().activated(index);
+        picker().hidePopup();
+        for (int report = 0; report < reports; ++report) {
+            picker().setCurrentIndex(index);
+            emit picker().activated(index);
+        }
     }
 
     Path addOtherVault(const Path& name, VaultStorage storage = VaultStorage::local) {
@@ -97,8 +102,9 @@ TEST_F(UnlockViewTest, VaultsAreMarkedAsTheyAreOnDisk) {
 }
 
 TEST_F(UnlockViewTest, RemovingAVaultAsksFirstAndLeavesItsFiles) {
-    pick("Remove “Notes” from list…");
+    pick("Remove “Notes” from list…", 2);
     EXPECT_EQ(picker().currentText(), "Notes");
+    EXPECT_EQ(std::ranges::count_if(window.findChildren<Alert*>(), &QWidget::isVisible), 1);
     EXPECT_THAT(texts(), Contains("Remove “Notes” from the list?"));
     click(*shown<Alert>(window), "Cancel");
     EXPECT_EQ(model.registry().entries().size(), 1U);
