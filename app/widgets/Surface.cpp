@@ -53,8 +53,11 @@ bool showsFocus(const QWidget& control) {
 }
 
 void drawFocusRing(QPainter& painter, const QWidget& control, const QRectF& bounds, double radius) {
-    if (!showsFocus(control))
-        return;
+    if (showsFocus(control))
+        drawFocusRing(painter, bounds, radius);
+}
+
+void drawFocusRing(QPainter& painter, const QRectF& bounds, double radius) {
     // Two lines, so that the ring shows on the accent colour as well.
     drawRoundedBox(painter, bounds, radius, Qt::transparent, color(Ink::accent));
     drawRoundedBox(painter, bounds.adjusted(1, 1, -1, -1), radius - 1, Qt::transparent, color(Ink::selection));

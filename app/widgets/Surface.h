@@ -43,4 +43,7 @@ bool showsFocus(const QWidget& control);
 /// Marks the control in `bounds` if it shows the focus.
 void drawFocusRing(QPainter& painter, const QWidget& control, const QRectF& bounds, double radius);
 
+/// The ring itself, for a control that shows its focus however the focus came.
+void drawFocusRing(QPainter& painter, const QRectF& bounds, double radius);
+
 } // namespace wrenly

@@ -6,6 +6,7 @@
 #include "app/notes/sidebar/SidebarDelegate.h"
 #include "app/widgets/Buttons.h"
 #include "app/widgets/PlainText.h"
+#include "app/widgets/Surface.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -103,6 +104,12 @@ void SidebarList::paintEvent(QPaintEvent* event) {
         SidebarDelegate::drawTargetMark(painter, visualRect(target_));
     }
     QListView::paintEvent(event);
+
+    // A selected row shows the focus by its colour; without one the list shows it, as the other controls do.
+    if (hasFocus() && !currentIndex().isValid()) {
+        QPainter painter(viewport());
+        drawFocusRing(painter, QRectF(viewport()->rect()).adjusted(4, 2, -4, -2), 6);
+    }
 }
 
 void SidebarList::focusInEvent(QFocusEvent* event) {
@@ -110,6 +117,12 @@ void SidebarList::focusInEvent(QFocusEvent* event) {
 
     // Qt has made the first row current, which the first arrow key would then skip.
     showSelection();
+    viewport()->update();
+}
+
+void SidebarList::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }
 
 QModelIndex SidebarList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

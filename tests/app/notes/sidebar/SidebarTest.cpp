@@ -1,5 +1,6 @@
 #include "app/notes/sidebar/SidebarDelegate.h"
 #include "app/notes/sidebar/SidebarList.h"
+#include "app/widgets/Theme.h"
 #include "tests/app/notes/NotesFixture.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+
+#include <ranges>
 
 namespace wrenly {
 namespace {
@@ -240,6 +243,25 @@ TEST_F(SidebarTest, SavesLeaveScrollPositionFocusAndSelectionAlone) {
         EXPECT_EQ(list.currentIndex().data().toString(), model.editorText());
         EXPECT_TRUE(list.hasFocus());
     }
+}
+
+TEST_F(SidebarTest, AFocusedListWithoutASelectionShowsTheFocusInBothAppearances) {
+    addNote("Groceries");
+    model.openNote(std::nullopt);
+    const auto accentAtEdge = [&] {
+        const QImage image = list.viewport()->grab().toImage();
+        const int y = image.height() / 2;
+        return std::ranges::any_of(std::views::iota(0, 8),
+                                   [&](int x) { return image.pixelColor(x, y).rgb() == color(Ink::accent).rgb(); });
+    };
+    for (const bool dark : {false, true}) {
+        Theme::setDark(dark);
+        list.setFocus();
+        EXPECT_TRUE(accentAtEdge()) << dark;
+        child<QLineEdit>().setFocus();
+        EXPECT_FALSE(accentAtEdge()) << dark;
+    }
+    Theme::setDark(false);
 }
 
 } // namespace
