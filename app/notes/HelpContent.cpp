@@ -4,6 +4,7 @@
 #include "app/widgets/Credits.h"
 #include "app/widgets/Label.h"
 #include "app/widgets/Layouts.h"
+#include "app/widgets/PlainText.h"
 #include "app/widgets/Surface.h"
 #include "app/widgets/Symbol.h"
 
@@ -68,7 +69,7 @@ void showKeys(Label& label, const QString& keys) {
     const QString inTextFont = "<font face='" + textFont(TextStyle::callout).family() + "'>\\1</font>";
     label.setTextFormat(Qt::RichText);
     label.setText(keys.toHtmlEscaped().replace(signs, inTextFont));
-    label.setAccessibleName(keys);
+    label.setAccessibleName(spokenKeys(keys));
 }
 
 /// Returns the label of the keys.

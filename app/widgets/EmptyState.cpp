@@ -3,6 +3,7 @@
 #include "app/widgets/Buttons.h"
 #include "app/widgets/Label.h"
 #include "app/widgets/Layouts.h"
+#include "app/widgets/PlainText.h"
 #include "app/widgets/Symbol.h"
 
 namespace wrenly {
@@ -34,6 +35,7 @@ void EmptyState::setTitle(const QString& title) {
 
 void EmptyState::setDescription(const QString& description) {
     description_->setText(description);
+    description_->setAccessibleName(spokenKeys(description));
     description_->setVisible(!description.isEmpty());
 }
 

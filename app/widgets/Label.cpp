@@ -1,6 +1,7 @@
 #include "app/widgets/Label.h"
 
 #include "app/widgets/Layouts.h"
+#include "app/widgets/PlainText.h"
 #include "app/widgets/Symbol.h"
 
 #include <QEvent>
@@ -88,6 +89,8 @@ void drawMonospacedDigits(QPainter& painter, const QRect& box, Qt::Alignment ali
 Label::Label(const QString& text, TextStyle style, Ink ink, QWidget* parent) : QLabel(parent), ink_(ink) {
     setTextFormat(Qt::PlainText);
     setText(text);
+    if (const QString spoken = spokenKeys(text); spoken != text)
+        setAccessibleName(spoken);
     setFont(textFont(style));
     setInk(ink);
 }

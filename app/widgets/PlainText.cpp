@@ -1,6 +1,7 @@
 #include "app/widgets/PlainText.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
@@ -16,9 +17,32 @@ void setHelp(QWidget* widget, const QString& text) {
     const auto* button = qobject_cast<QAbstractButton*>(widget);
     const bool hasOwnText = qobject_cast<QLabel*>(widget) || (button && !button->text().isEmpty());
     if (hasOwnText)
-        widget->setAccessibleDescription(text);
+        widget->setAccessibleDescription(spokenKeys(text));
     else
-        widget->setAccessibleName(text);
+        widget->setAccessibleName(spokenKeys(text));
+}
+
+QString spokenKeys(const QString& text) {
+    // In the order in which Qt names them in menus.
+    static const std::array<std::pair<QChar, QString>, 4> modifiers{
+        {{u'⌘', "Ctrl"}, {u'⌥', "Alt"}, {u'⇧', "Shift"}, {u'⌃', "Super"}}};
+    static const QHash<QString, QString> keys{{"⌫", "Backspace"}, {"↩", "Return"}, {"⇥", "Tab"}, {"←", "Left"},
+                                              {"→", "Right"},     {"↓", "Down"},   {"↑", "Up"}};
+    static const QRegularExpression shortcut("([⌃⌥⇧⌘]+)(F\\d{1,2}|Space|.)");
+
+    QString spoken;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch& match : shortcut.globalMatch(text)) {
+        QStringList names;
+        for (const auto& [sign, name] : modifiers) {
+            if (match.captured(1).contains(sign))
+                names << name;
+        }
+        names << keys.value(match.captured(2), match.captured(2));
+        spoken += text.mid(done, match.capturedStart() - done) + names.join('+');
+        done = match.capturedEnd();
+    }
+    return spoken + text.mid(done);
 }
 
 QString plainToolTip(const QString& text) {

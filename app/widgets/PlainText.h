@@ -7,8 +7,13 @@ class QWidget;
 // Qt reads markup in tool tips, and `&` and tabs in menus and buttons. These keep it from doing so.
 namespace wrenly {
 
-/// Sets the tool tip. A control without a text of its own also takes it as its accessible name.
+/// Sets the tool tip. A control without a text of its own also takes it as its accessible name, else as its
+/// accessible description; both name their keys as `spokenKeys` does.
 void setHelp(QWidget* widget, const QString& text);
+
+/// The text with each shortcut named as this desktop names it, such as "New note (Ctrl+N)" for "New note (⌘N)". A
+/// screen reader would read the signs as symbols.
+QString spokenKeys(const QString& text);
 
 /// For a tool tip that is not a widget's own, such as a row's.
 QString plainToolTip(const QString& text);

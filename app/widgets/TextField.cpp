@@ -6,6 +6,7 @@
 #include "app/widgets/Symbol.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace wrenly {
@@ -53,17 +54,16 @@ ThinFocusField::ThinFocusField(const QString& title, ControlSize size, QWidget* 
 }
 
 void ThinFocusField::setSearchStyle() {
+    isSearch_ = true;
     auto* clearButton = new SymbolButton("xmark.circle.fill", "Clear");
     clearButton->setSymbolSize(12);
-    clearButton->setFocusPolicy(Qt::NoFocus);
     clearButton->setCursor(Qt::ArrowCursor);
     clearButton->hide();
     connect(this, &QLineEdit::textChanged, clearButton,
             [clearButton](const QString& text) { clearButton->setVisible(!text.isEmpty()); });
-    // Like the clear button of Qt's own, this is an edit by the user.
     connect(clearButton, &QAbstractButton::clicked, this, [this] {
-        clear();
-        emit textEdited(text());
+        clearAsTheUser();
+        setFocus(); // The button that had it has gone.
     });
 
     auto* row = horizontalStack(0, this);
@@ -72,6 +72,32 @@ void ThinFocusField::setSearchStyle() {
     row->addStretch();
     row->addWidget(clearButton);
     setTextMargins(23, 0, 22, 0);
+}
+
+bool ThinFocusField::clearsOnEscape(const QKeyEvent& event) const {
+    return isSearch_ && event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier && !text().isEmpty();
+}
+
+/// Like the clear button of Qt's own, this is an edit by the user.
+void ThinFocusField::clearAsTheUser() {
+    clear();
+    emit textEdited(text());
+}
+
+bool ThinFocusField::event(QEvent* event) {
+    // Before a command of the same key, such as closing the note, takes it.
+    if (event->type() == QEvent::ShortcutOverride && clearsOnEscape(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
+void ThinFocusField::keyPressEvent(QKeyEvent* event) {
+    if (clearsOnEscape(*event))
+        clearAsTheUser();
+    else
+        QLineEdit::keyPressEvent(event);
 }
 
 } // namespace wrenly

@@ -31,8 +31,18 @@ class ThinFocusField : public QLineEdit {
 public:
     explicit ThinFocusField(const QString& title, ControlSize size = ControlSize::regular, QWidget* parent = nullptr);
 
-    /// Makes it a search field: a magnifier before the text, and a button that clears it.
+    /// Makes it a search field: a magnifier before the text, and a button that clears it, as Escape does.
     void setSearchStyle();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool clearsOnEscape(const QKeyEvent& event) const;
+    void clearAsTheUser();
+
+    bool isSearch_ = false;
 };
 
 } // namespace wrenly

@@ -22,7 +22,7 @@ protected:
 
     /// Whether the main window shows the unlock screen. While it is closed, neither this nor `isUnlocked()` holds.
     bool isLocked() { return shows("WrenlyNotes is locked"); }
-    bool isUnlocked() { return shows("Lock (⌘L)"); }
+    bool isUnlocked() { return shows("Lock (Ctrl+L)"); }
     void waitUntilLocked();
     void waitUntilUnlocked();
 

@@ -70,10 +70,10 @@ TEST_F(HotKeys, ALetterOfAnotherLanguageCanBeRecorded) {
     startUnlocked();
     desktop.press("ctrl+comma");
     click("Shortcuts");
-    click("New note: ⌃⌥⌘N");
+    click("New note: Ctrl+Alt+Super+N");
     screen.waitFor("New note: Type shortcut…");
     desktop.press("ctrl+alt+udiaeresis");
-    screen.waitFor("New note: ⌥⌘Ü");
+    screen.waitFor("New note: Ctrl+Alt+Ü");
 
     desktop.switchToOtherProgram();
     desktop.press("ctrl+alt+udiaeresis");
@@ -89,10 +89,10 @@ TEST_F(HotKeys, ATakenCombinationIsReportedAndAnotherCanBeRecorded) {
     click("Shortcuts");
     screen.waitFor("Already used by another app. Pick another.");
 
-    click("New note: ⌃⌥⌘N");
+    click("New note: Ctrl+Alt+Super+N");
     screen.waitFor("New note: Type shortcut…");
     desktop.press("ctrl+shift+F5");
-    screen.waitFor("New note: ⇧⌘F5");
+    screen.waitFor("New note: Ctrl+Shift+F5");
 
     desktop.switchToOtherProgram();
     desktop.press("ctrl+shift+F5");

@@ -62,7 +62,7 @@ TEST_F(KeyEquivalents, DialogsOpenAndEscapeClosesThemBeforeTheNote) {
     expectToOpen("ctrl+question", "From any app");
 
     desktop.press("Escape");
-    waitFor("the note to close", [&] { return !shows("Bold (⌘B)"); });
+    waitFor("the note to close", [&] { return !shows("Bold (Ctrl+B)"); });
     EXPECT_THAT(noteTexts(*vault), ElementsAre("word"));
 }
 
@@ -75,7 +75,7 @@ TEST_F(KeyEquivalents, PinPreviewAndDelete) {
     waitFor("the pin", [&] { return vault->loadNotes().at(0).pinned; });
 
     desktop.press("ctrl+e");
-    waitFor("the preview", [&] { return !shows("Bold (⌘B)"); });
+    waitFor("the preview", [&] { return !shows("Bold (Ctrl+B)"); });
     desktop.press("ctrl+BackSpace");
     click("Delete", "push button");
     waitFor("the note to go", [&] { return vault->snapshot().empty(); });

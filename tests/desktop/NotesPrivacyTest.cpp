@@ -79,12 +79,12 @@ TEST_F(NotesPrivacy, AnUnlockAfterAContentSearchMakesOneNotesWindowAndALockLeave
     desktop.press("ctrl+shift+n");
     waitFor("the prompt to get the keyboard", [this] { return focusedText() == "" && shows("Create"); });
     EXPECT_EQ(count("Create"), 1);
-    EXPECT_EQ(count("Lock (⌘L)"), 1);
+    EXPECT_EQ(count("Lock (Ctrl+L)"), 1);
 
     // The lock takes the prompt away too.
     desktop.press("ctrl+l");
     waitUntilLocked();
-    for (const char* part : {"Lock (⌘L)", "Search", "Notes and folders", "New note (⌘N)", "Folder", "Create"})
+    for (const char* part : {"Lock (Ctrl+L)", "Search", "Notes and folders", "New note (Ctrl+N)", "Folder", "Create"})
         EXPECT_FALSE(shows(part)) << part;
     unlock();
 }

@@ -54,10 +54,10 @@ TEST_F(SettingsWindow, SettingsAndARecordedMenuKeySurviveARestart) {
     openSettings();
     click(blur, "check box");
     click("Shortcuts");
-    click("New note: ⌃⌥⌘N");
+    click("New note: Ctrl+Alt+Super+N");
     screen.waitFor("New note: Type shortcut…");
     desktop.press("ctrl+q");
-    screen.waitFor("New note: ⌘Q");
+    screen.waitFor("New note: Ctrl+Q");
 
     program.process()->signal(SIGTERM);
     program.process()->wait();

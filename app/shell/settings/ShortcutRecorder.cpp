@@ -112,7 +112,7 @@ void ShortcutRecorder::handleRecordedKey(const QKeyEvent& event) {
 
 void ShortcutRecorder::showState() {
     button_->setText(plainTitle(recorderLabel()));
-    button_->setAccessibleName(GlobalHotKeys::title(action_) + ": " + recorderLabel());
+    button_->setAccessibleName(spokenKeys(GlobalHotKeys::title(action_) + ": " + recorderLabel()));
     button_->setDefault(recording());
     setHelp(button_, recording() ? "Press Esc to cancel" : "Click to record a new shortcut");
     turnOff_->setVisible(hotKeys_.combos().contains(action_) && !recording());

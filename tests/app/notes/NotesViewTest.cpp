@@ -38,13 +38,13 @@ protected:
         return file;
     }
 
-    const QString attachHelp = "Attach files (⇧⌘A), or drop them on the note";
+    const QString attachHelp = "Attach files (Ctrl+Shift+A), or drop them on the note";
 };
 
 TEST_F(NotesViewTest, TheToolbarActsOnTheOpenNote) {
     EXPECT_FALSE(findButton("Close note (Esc)") || findButton(attachHelp) || findButton("Preview"));
 
-    button("New note (⌘N)").click();
+    button("New note (Ctrl+N)").click();
     type("Hello");
     button("Preview").click();
     EXPECT_TRUE(model.showPreview());
@@ -58,7 +58,7 @@ TEST_F(NotesViewTest, TheToolbarActsOnTheOpenNote) {
     EXPECT_THAT(titles(), ElementsAre("Hello"));
     EXPECT_THAT(labels(), Contains("No note open"));
 
-    button("Lock (⌘L)").click();
+    button("Lock (Ctrl+L)").click();
     EXPECT_FALSE(model.vault());
 }
 
@@ -94,8 +94,9 @@ TEST_F(NotesViewTest, TabGoesThroughTheWindowInReadingOrder) {
     }
     stops.removeIf(
         [](const QString& name) { return !name.contains(QRegularExpression("^(Note|Delete|Help|Lock|Bold)")); });
-    EXPECT_THAT(stops, ElementsAre("Notes and folders", "Delete note… (⌘⌫)", "Help and keyboard shortcuts (⌘?)",
-                                   "Lock (⌘L)", "Bold (⌘B)", "Note text"));
+    EXPECT_THAT(stops,
+                ElementsAre("Notes and folders", "Delete note… (Ctrl+Backspace)",
+                            "Help and keyboard shortcuts (Ctrl+?)", "Lock (Ctrl+L)", "Bold (Ctrl+B)", "Note text"));
 }
 
 TEST_F(NotesViewTest, AFolderTellsWhereItIsAndWhatItHolds) {
@@ -220,7 +221,7 @@ TEST_F(NotesViewTest, TheHelpFollowsTheHotKeys) {
     hotKeys.setCombo(std::nullopt, GlobalHotKeys::Action::newNoteFromClipboard);
     EXPECT_THAT(labels(), IsSupersetOf({"⌃⌥⌘N", "Off"}));
 
-    button("Help and keyboard shortcuts (⌘?)").click();
+    button("Help and keyboard shortcuts (Ctrl+?)").click();
     EXPECT_THAT(labels(), Not(Contains("From any app")));
 }
 

@@ -87,8 +87,8 @@ TEST_F(FocusOrderTest, TabAndShiftTabVisitTheNotesWindowInTheOrderOnScreen) {
     model.openNote(std::nullopt);
     const QStringList forward = round();
     EXPECT_THAT(forward.mid(0, 5),
-                testing::ElementsAre("Folder", "Switch to dark mode", "Help and keyboard shortcuts (⌘?)",
-                                     "New folder (⇧⌘N)", "New note (⌘N)"));
+                testing::ElementsAre("Folder", "Switch to dark mode", "Help and keyboard shortcuts (Ctrl+?)",
+                                     "New folder (Ctrl+Shift+N)", "New note (Ctrl+N)"));
     EXPECT_EQ(forward.mid(forward.size() - 2), QStringList({"Search", "Notes and folders"}));
     EXPECT_EQ(reversed(round(true)), forward);
 
@@ -96,10 +96,30 @@ TEST_F(FocusOrderTest, TabAndShiftTabVisitTheNotesWindowInTheOrderOnScreen) {
     model.setShowPreview(false);
     sidebarList().setFocus();
     const QStringList withNote = round();
-    EXPECT_EQ(withNote.front(), "Delete note… (⌘⌫)");
+    EXPECT_EQ(withNote.front(), "Delete note… (Ctrl+Backspace)");
     EXPECT_EQ(withNote.mid(withNote.size() - 4),
-              QStringList({"Code block (⌥⌘B)", "Note text", "Search", "Notes and folders"}));
+              QStringList({"Code block (Ctrl+Alt+B)", "Note text", "Search", "Notes and folders"}));
     EXPECT_EQ(reversed(round(true)), withNote);
+}
+
+TEST_F(FocusOrderTest, EscapeInTheSearchFieldClearsTheSearchBeforeItClosesTheNote) {
+    unlock();
+    makeNote("Groceries");
+    QLineEdit& search = field(window, "Search");
+    search.setFocus();
+    QTest::keyClicks(&search, "gro");
+    ASSERT_EQ(model.searchText(), "gro");
+
+    press(Qt::Key_Tab);
+    EXPECT_EQ(nameOf(*QApplication::focusWidget()), "Clear");
+    press(Qt::Key_Backtab);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(search.text(), "");
+    EXPECT_EQ(model.searchText(), "");
+    EXPECT_TRUE(model.selectedID());
+
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(model.selectedID());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <QKeySequence>
 #include <QLocale>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
@@ -38,6 +39,30 @@ TEST(PlainText, ByteCountsUseTheUnitThatKeepsThemUnderAThousand) {
     };
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(formatByteCount(bytes), text);
+}
+
+TEST(PlainText, KeysAreSpokenAsTheDesktopNamesThem) {
+    const std::vector<std::pair<QString, QString>> cases{
+        {"New note (⌘N)", "New note (Ctrl+N)"},
+        {"New folder inside “A / B” (⇧⌘N)", "New folder inside “A / B” (Ctrl+Shift+N)"},
+        {"Delete note… (⌘⌫)", "Delete note… (Ctrl+Backspace)"},
+        {"⌘B ⌘I ⇧⌘X", "Ctrl+B Ctrl+I Ctrl+Shift+X"},
+        {"Code (⌥⌘C), or press ⌘, then ⌘?.", "Code (Ctrl+Alt+C), or press Ctrl+, then Ctrl+?."},
+        {"New note: ⌃⌥⌘N", "New note: Ctrl+Alt+Super+N"},
+        {"⌃⌥⌘Space and ⌃⇧F12 and ⌥⌘↩", "Ctrl+Alt+Super+Space and Shift+Super+F12 and Ctrl+Alt+Return"},
+        {"Close note (Esc)", "Close note (Esc)"},
+    };
+    for (const auto& [shown, spoken] : cases)
+        EXPECT_EQ(spokenKeys(shown), spoken);
+
+    QPushButton withText("Folder");
+    setHelp(&withText, "New folder (⇧⌘N)");
+    QPushButton symbolOnly;
+    setHelp(&symbolOnly, "Lock (⌘L)");
+    EXPECT_EQ(withText.toolTip(), "New folder (⇧⌘N)");
+    EXPECT_EQ(withText.accessibleDescription(), "New folder (Ctrl+Shift+N)");
+    EXPECT_EQ(symbolOnly.toolTip(), "Lock (⌘L)");
+    EXPECT_EQ(symbolOnly.accessibleName(), "Lock (Ctrl+L)");
 }
 
 } // namespace

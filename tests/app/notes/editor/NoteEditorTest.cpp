@@ -165,7 +165,7 @@ TEST_F(NoteEditorTest, TheModelKeepsUpWithAnyRunOfEdits) {
 TEST_F(NoteEditorTest, AFormatCommandIsOneUndoStep) {
     edit("", {0, 0});
     QTest::keyClicks(&editor, "say ");
-    button("Bold (⌘B)").click();
+    button("Bold (Ctrl+B)").click();
     QTest::keyClicks(&editor, "hi");
     EXPECT_EQ(model.editorText(), "say **hi**");
 

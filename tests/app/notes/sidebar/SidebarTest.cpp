@@ -98,12 +98,12 @@ TEST_F(FilledSidebarTest, APinnedNoteHasTwoRowsThatAreChosenApart) {
         click(centerOf(item));
         EXPECT_EQ(model.sidebarSelection(), item);
         EXPECT_THAT(list.selectionModel()->selectedIndexes(), ElementsAre(rows.indexOf(item)));
-        EXPECT_TRUE(list.visualRect(rows.indexOf(item)).contains(button("Delete note… (⌘⌫)").geometry()));
+        EXPECT_TRUE(list.visualRect(rows.indexOf(item)).contains(button("Delete note… (Ctrl+Backspace)").geometry()));
     }
     EXPECT_TRUE(button("Folder").toolTip().contains("New folder inside “Work / Plans”"));
 
     click({50, list.viewport()->height() - 2});
-    EXPECT_FALSE(model.selectedID() || findButton("Delete note… (⌘⌫)"));
+    EXPECT_FALSE(model.selectedID() || findButton("Delete note… (Ctrl+Backspace)"));
 }
 
 TEST_F(FilledSidebarTest, SearchListsMatchesWithTheirFolders) {
@@ -219,10 +219,10 @@ TEST_F(FilledSidebarTest, TheTrashButtonDeletesOnlyAnEmptyFolderWithoutAsking) {
     EXPECT_FALSE(button("Only empty folders can be deleted").isEnabled());
 
     model.openNote(budget);
-    button("Delete note… (⌘⌫)").click();
+    button("Delete note… (Ctrl+Backspace)").click();
     button("Delete").click();
     click(centerOf(SidebarItem::folder(plans)));
-    button("Delete folder (⌘⌫)").click();
+    button("Delete folder (Ctrl+Backspace)").click();
     EXPECT_THAT(outline(), ElementsAre("Notes", "Work 0", "Pears", "Apples"));
 }
 
