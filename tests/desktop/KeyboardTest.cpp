@@ -101,6 +101,7 @@ TEST_F(Keyboard, TabAndShiftTabVisitTheSameControlsInTheOrderOnScreen) {
 
     const auto describe = [](const std::vector<Element>& elements) {
         std::vector<std::string> names;
+        names.reserve(elements.size());
         for (const Element& element : elements)
             names.push_back(element.role + ": " + element.name);
         return names;

@@ -52,6 +52,8 @@ protected:
 };
 
 TEST_F(FocusOrderTest, TabAndShiftTabVisitTheLockedScreensInTheOrderOnScreen) {
+    const QString acknowledgement =
+        "I understand there is no way to recover a forgotten password. Lose it and the notes are gone.";
     const QStringList unlock{"Switch to dark mode", "Vault", "Master password", "Show password hint", "Ardlow"};
     const QStringList create{"Switch to dark mode",
                              "Vault name",
@@ -63,8 +65,7 @@ TEST_F(FocusOrderTest, TabAndShiftTabVisitTheLockedScreensInTheOrderOnScreen) {
                              "Suggest a strong password",
                              "Confirm password",
                              "Hint (optional, stored unencrypted)",
-                             "I understand there is no way to recover a forgotten password. Lose it and the notes are "
-                             "gone.",
+                             acknowledgement,
                              "Add existing vault…",
                              "Cancel",
                              "Ardlow"};
