@@ -1,6 +1,7 @@
 #include "app/widgets/Alert.h"
 
 #include "app/widgets/Buttons.h"
+#include "app/widgets/FocusChain.h"
 #include "app/widgets/Label.h"
 #include "app/widgets/Layouts.h"
 #include "app/widgets/Symbol.h"
@@ -101,6 +102,7 @@ PushButton* Alert::addButton(const QString& title, Role role, std::function<void
 void Alert::setVisible(bool visible) {
     if (visible) {
         fitContents();
+        chainInLayoutOrder();
         if (defaultButton_) {
             defaultButton_->setDefault(true);
             if (!focusWidget())
@@ -108,6 +110,18 @@ void Alert::setVisible(bool visible) {
         }
     }
     QDialog::setVisible(visible);
+}
+
+/// The cancel button stands before the others, which were added before it.
+void Alert::chainInLayoutOrder() {
+    QList<QWidget*> controls;
+    for (const QBoxLayout* layout : {content_, buttons_}) {
+        for (int index = 0; index < layout->count(); ++index) {
+            if (QWidget* control = layout->itemAt(index)->widget())
+                controls << control;
+        }
+    }
+    chainFocus(controls);
 }
 
 void Alert::fitContents() {

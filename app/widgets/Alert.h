@@ -37,6 +37,7 @@ public:
 
 private:
     void fitContents();
+    void chainInLayoutOrder();
 
     Label* message_;
     QBoxLayout* content_;

@@ -21,7 +21,7 @@ QList<QWidget*> membersOf(QWidget* part) {
 
 } // namespace
 
-void chainFocus(std::initializer_list<QWidget*> parts) {
+void chainFocus(const QList<QWidget*>& parts) {
     QWidget* last = nullptr;
     for (QWidget* part : parts) {
         for (QWidget* member : membersOf(part)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <initializer_list>
+#include <QList>
 
 class QWidget;
 
@@ -9,6 +9,6 @@ namespace wrenly {
 /// Makes Tab visit these parts of one window one after the other, and the controls within each part in the order
 /// that they have among themselves. Qt orders the controls by when each came into the window, which is not always
 /// the order in which they stand on the screen.
-void chainFocus(std::initializer_list<QWidget*> parts);
+void chainFocus(const QList<QWidget*>& parts);
 
 } // namespace wrenly

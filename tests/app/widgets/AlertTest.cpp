@@ -1,6 +1,9 @@
 #include "app/widgets/Alert.h"
+#include "tests/support/QtPrinters.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +27,26 @@ TEST(Alert, ReturnConfirmsButNeverDestroys) {
         EXPECT_FALSE(alert->isVisible());
         EXPECT_EQ(ran, role == Alert::Role::confirm);
     }
+}
+
+TEST(Alert, TabVisitsTheFieldAndTheButtonsInTheOrderOnScreen) {
+    QWidget window;
+    auto* alert = new Alert("New Folder", {}, &window);
+    auto* field = new QLineEdit;
+    alert->addContent(field);
+    alert->addButton("Create", Alert::Role::confirm);
+    alert->addButton("Cancel", Alert::Role::cancel);
+    alert->open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(alert));
+
+    QStringList visited;
+    for (int step = 0; step < 3; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        visited << (button ? button->text() : QApplication::focusWidget() == field ? "field" : "other");
+    }
+    EXPECT_EQ(visited, QStringList({"Cancel", "Create", "field"}));
+    EXPECT_LT(alert->findChildren<QPushButton*>().at(1)->x(), alert->findChildren<QPushButton*>().at(0)->x());
 }
 
 TEST(Alert, ALongTextIsShortenedToFitASmallScreenAndNeverClipped) {
