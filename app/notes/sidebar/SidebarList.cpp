@@ -31,6 +31,7 @@ SidebarList::SidebarList(AppModel& model, NotesDialogs& dialogs, QWidget* parent
     setAutoScroll(false);
 
     trash_->setSymbolSize(13);
+    trash_->installEventFilter(this);
     connect(trash_, &QAbstractButton::clicked, this, &SidebarList::deleteSelection);
 
     connect(rows_, &SidebarRows::rowsDidChange, this, &SidebarList::showSelection);
@@ -56,10 +57,24 @@ void SidebarList::choose(const std::optional<SidebarItem>& item) {
     showSelection();
 }
 
+QWidget& SidebarList::rowButton() const {
+    return *trash_;
+}
+
+QModelIndex SidebarList::selectedRow() const {
+    return rows_->indexOf(model_.sidebarSelection());
+}
+
 void SidebarList::showSelection() {
     const std::optional<SidebarItem>& selection = model_.sidebarSelection();
     const QModelIndex index = rows_->indexOf(selection);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (trash_->hasFocus()) {
+        // A current row tells assistive tools that it has the focus, which is the trash button's now.
+        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    } else {
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    }
     if (selection != revealed_ && (index.isValid() || !selection)) {
         revealed_ = selection;
         scrollTo(index);
@@ -76,12 +91,13 @@ void SidebarList::showSelection() {
 }
 
 void SidebarList::placeTrashButton() {
-    trash_->setGeometry(SidebarDelegate::trashRect(visualRect(currentIndex())));
-    trash_->setVisible(currentIndex().isValid());
+    const QModelIndex row = selectedRow();
+    trash_->setGeometry(SidebarDelegate::trashRect(visualRect(row)));
+    trash_->setVisible(row.isValid());
 }
 
 void SidebarList::deleteSelection() {
-    if (const auto* row = rows_->get<NoteRow>(currentIndex()))
+    if (const auto* row = rows_->get<NoteRow>(selectedRow()))
         dialogs_.setPendingDelete(row->note);
     else if (const auto folder = model_.selectedFolderID())
         model_.deleteFolder(*folder);
@@ -103,6 +119,12 @@ void SidebarList::paintEvent(QPaintEvent* event) {
         SidebarDelegate::drawTargetMark(painter, visualRect(target_));
     }
     QListView::paintEvent(event);
+}
+
+bool SidebarList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == trash_ && event->type() == QEvent::FocusIn)
+        showSelection();
+    return QListView::eventFilter(watched, event);
 }
 
 void SidebarList::focusInEvent(QFocusEvent* event) {

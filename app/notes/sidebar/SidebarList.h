@@ -21,9 +21,13 @@ public:
 
     const SidebarRows& rows() const { return *rows_; }
 
+    /// The trash button of the selected row.
+    QWidget& rowButton() const;
+
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void updateGeometries() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -52,6 +56,7 @@ private:
         std::optional<SidebarItem> item;
     };
 
+    QModelIndex selectedRow() const;
     void choose(const std::optional<SidebarItem>& item);
     void showSelection();
     void placeTrashButton();

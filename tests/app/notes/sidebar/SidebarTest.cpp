@@ -1,6 +1,7 @@
 #include "app/notes/sidebar/SidebarDelegate.h"
 #include "app/notes/sidebar/SidebarList.h"
 #include "tests/app/notes/NotesFixture.h"
+#include "tests/support/AccessibleTree.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -221,6 +222,32 @@ TEST_F(FilledSidebarTest, TheTrashButtonDeletesOnlyAnEmptyFolderWithoutAsking) {
     click(centerOf(SidebarItem::folder(plans)));
     button("Delete folder (⌘⌫)").click();
     EXPECT_THAT(outline(), ElementsAre("Notes", "Work 0", "Pears", "Apples"));
+}
+
+TEST_F(FilledSidebarTest, TheTrashButtonIsListedAndAloneInReportingTheFocus) {
+    model.openNote(apples);
+    QAccessibleInterface& window = accessible(*view);
+    QAccessibleInterface& trash = accessible(list.rowButton());
+    const auto focused = [&] {
+        std::vector<QAccessibleInterface*> found;
+        std::ranges::copy_if(accessibleDescendants(window), std::back_inserter(found),
+                             [](QAccessibleInterface* each) { return each->state().focused; });
+        return found;
+    };
+
+    list.rowButton().setFocus(Qt::TabFocusReason);
+    EXPECT_THAT(accessibleDescendants(window), Contains(&trash));
+    EXPECT_EQ(trash.parent()->child(trash.parent()->indexOfChild(&trash)), &trash);
+    EXPECT_THAT(focused(), ElementsAre(&trash));
+    QTest::keyClick(&list.rowButton(), Qt::Key_Space);
+    EXPECT_TRUE(findButton("Delete"));
+
+    button("Cancel").click();
+    list.setFocus(Qt::BacktabFocusReason);
+    QStringList names;
+    for (const QAccessibleInterface* each : focused())
+        names << each->text(QAccessible::Name);
+    EXPECT_THAT(names, ElementsAre("Notes and folders", "Apples"));
 }
 
 TEST_F(SidebarTest, SavesLeaveScrollPositionFocusAndSelectionAlone) {
