@@ -31,7 +31,6 @@ SidebarList::SidebarList(AppModel& model, NotesDialogs& dialogs, QWidget* parent
     setAutoScroll(false);
 
     trash_->setSymbolSize(13);
-    trash_->installEventFilter(this);
     connect(trash_, &QAbstractButton::clicked, this, &SidebarList::deleteSelection);
 
     connect(rows_, &SidebarRows::rowsDidChange, this, &SidebarList::showSelection);
@@ -39,7 +38,7 @@ SidebarList::SidebarList(AppModel& model, NotesDialogs& dialogs, QWidget* parent
     connect(&model, &AppModel::searchTextDidChange, this, [this] {
         scrollToTop();
         if (model_.searchText().isEmpty())
-            scrollTo(currentIndex());
+            scrollTo(selectedRow());
     });
     showSelection();
 
@@ -68,12 +67,12 @@ QModelIndex SidebarList::selectedRow() const {
 void SidebarList::showSelection() {
     const std::optional<SidebarItem>& selection = model_.sidebarSelection();
     const QModelIndex index = rows_->indexOf(selection);
-    if (trash_->hasFocus()) {
-        // A current row tells assistive tools that it has the focus, which is the trash button's now.
+    if (hasFocus()) {
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    } else {
+        // Assistive tools hear a current row as the one with the focus, so there is one only while the list has it.
         selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
         selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
-    } else {
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     }
     if (selection != revealed_ && (index.isValid() || !selection)) {
         revealed_ = selection;
@@ -121,16 +120,15 @@ void SidebarList::paintEvent(QPaintEvent* event) {
     QListView::paintEvent(event);
 }
 
-bool SidebarList::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == trash_ && event->type() == QEvent::FocusIn)
-        showSelection();
-    return QListView::eventFilter(watched, event);
-}
-
 void SidebarList::focusInEvent(QFocusEvent* event) {
     QListView::focusInEvent(event);
 
     // Qt has made the first row current, which the first arrow key would then skip.
+    showSelection();
+}
+
+void SidebarList::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
     showSelection();
 }
 

@@ -234,6 +234,12 @@ TEST_F(FilledSidebarTest, TheTrashButtonIsListedAndAloneInReportingTheFocus) {
                              [](QAccessibleInterface* each) { return each->state().focused; });
         return found;
     };
+    const auto focusedNames = [&] {
+        QStringList names;
+        for (const QAccessibleInterface* each : focused())
+            names << each->text(QAccessible::Name);
+        return names;
+    };
 
     list.rowButton().setFocus(Qt::TabFocusReason);
     EXPECT_THAT(accessibleDescendants(window), Contains(&trash));
@@ -244,10 +250,10 @@ TEST_F(FilledSidebarTest, TheTrashButtonIsListedAndAloneInReportingTheFocus) {
 
     button("Cancel").click();
     list.setFocus(Qt::BacktabFocusReason);
-    QStringList names;
-    for (const QAccessibleInterface* each : focused())
-        names << each->text(QAccessible::Name);
-    EXPECT_THAT(names, ElementsAre("Notes and folders", "Apples"));
+    EXPECT_THAT(focusedNames(), ElementsAre("Notes and folders", "Apples"));
+    required(qobject_cast<QWidget*>(findAccessible(window, QAccessible::EditableText, "Search").object())).setFocus();
+    EXPECT_THAT(focusedNames(), Not(Contains("Apples")));
+    EXPECT_TRUE(list.rowButton().isVisible());
 }
 
 TEST_F(SidebarTest, SavesLeaveScrollPositionFocusAndSelectionAlone) {
