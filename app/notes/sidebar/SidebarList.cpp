@@ -121,9 +121,11 @@ void SidebarList::paintEvent(QPaintEvent* event) {
 }
 
 void SidebarList::focusInEvent(QFocusEvent* event) {
+    // Without a current row Qt makes the first one current, and assistive tools would hear it as focused.
+    showSelection();
     QListView::focusInEvent(event);
 
-    // Qt has made the first row current, which the first arrow key would then skip.
+    // With no row selected Qt has still made the first one current, which the first arrow key would then skip.
     showSelection();
 }
 

@@ -256,6 +256,18 @@ TEST_F(FilledSidebarTest, TheTrashButtonIsListedAndAloneInReportingTheFocus) {
     EXPECT_TRUE(list.rowButton().isVisible());
 }
 
+TEST_F(FilledSidebarTest, TheFocusComesBackToTheSelectedRowAlone) {
+    model.openNote(apples);
+    list.rowButton().setFocus(Qt::TabFocusReason);
+    // While the list has the focus, every row made current is announced as focused.
+    QStringList current;
+    const QObject listening;
+    QObject::connect(list.selectionModel(), &QItemSelectionModel::currentChanged, &listening,
+                     [&](const QModelIndex& row) { current << row.data().toString(); });
+    list.setFocus(Qt::BacktabFocusReason);
+    EXPECT_THAT(current, ElementsAre("Apples"));
+}
+
 TEST_F(SidebarTest, SavesLeaveScrollPositionFocusAndSelectionAlone) {
     const Uuid oldest = addNote("Oldest");
     for (int count = 0; count < 40; ++count)
