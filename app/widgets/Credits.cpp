@@ -2,6 +2,7 @@
 
 #include "app/platform/Platform.h"
 #include "app/platform/Workspace.h"
+#include "app/widgets/Accessibility.h"
 #include "app/widgets/Label.h"
 #include "app/widgets/Layouts.h"
 #include "app/widgets/PlainText.h"
@@ -10,6 +11,7 @@ namespace wrenly {
 namespace {
 
 void linkTo(QAbstractButton* link, const QUrl& address) {
+    setAccessibleRole(*link, QAccessible::Link);
     QObject::connect(link, &QAbstractButton::clicked, link,
                      [address] { Platform::current().workspace().open(address); });
 }

@@ -3,11 +3,15 @@
 #include "app/widgets/Theme.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+
+#include <map>
 
 namespace wrenly {
 namespace {
@@ -55,6 +59,33 @@ QRect nearest(QSize size, const QPoint& target, const QRect& room) {
             size.width(), size.height()};
 }
 
+/// What a reader says of a popover when it takes the focus: its name, and all its text.
+class PopoverDescription : public QAccessibleWidget {
+public:
+    explicit PopoverDescription(QWidget* popover) : QAccessibleWidget(popover, QAccessible::Dialog) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind != QAccessible::Description)
+            return QAccessibleWidget::text(kind);
+        QStringList lines;
+        collectTexts(*this, lines);
+        return lines.join('\n');
+    }
+
+private:
+    static void collectTexts(const QAccessibleInterface& parent, QStringList& lines) {
+        for (int index = 0; index < parent.childCount(); ++index) {
+            const QAccessibleInterface* child = parent.child(index);
+            if (!child || child->state().invisible)
+                continue;
+            if (child->childCount() > 0)
+                collectTexts(*child, lines);
+            else if (const QString text = child->text(QAccessible::Name); !text.isEmpty())
+                lines.append(text);
+        }
+    }
+};
+
 /// Qt tells assistive tools of no popup, neither as a window nor as a widget's child. This invisible widget lies over
 /// the anchor, is the popover's parent, and does list it.
 class Tether : public QWidget {
@@ -84,6 +115,8 @@ private:
     };
 
     static QAccessibleInterface* describe(const QString&, QObject* object) {
+        if (auto* popover = qobject_cast<Popover*>(object))
+            return new PopoverDescription(popover);
         auto* tether = dynamic_cast<Tether*>(object);
         return tether ? new Description(tether) : nullptr;
     }
@@ -103,12 +136,17 @@ Popover* Popover::open(QWidget* content, QWidget* anchor, Qt::Edge side) {
 Popover::Popover(QWidget* content, QWidget* anchor, Qt::Edge side) : QWidget(anchor, Qt::Popup) {
     setAttribute(Qt::WA_DeleteOnClose);
 
+    // The popover itself takes the focus, so that a reader names it and reads it out.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
+
     auto* scroller = new QScrollArea(this);
+    scroller_ = scroller;
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setWidgetResizable(true);
     scroller->setWidget(content);
-    scroller->setFocus();
     scroller->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     content->ensurePolished();
@@ -154,6 +192,18 @@ void Popover::mousePressEvent(QMouseEvent* event) {
     setAttribute(Qt::WA_NoMouseReplay,
                  anchor->rect().contains(anchor->mapFromGlobal(event->globalPosition().toPoint())));
     QWidget::mousePressEvent(event);
+}
+
+void Popover::keyPressEvent(QKeyEvent* event) {
+    static const std::map<int, QAbstractSlider::SliderAction> steps{
+        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},   {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub}, {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},     {Qt::Key_End, QAbstractSlider::SliderToMaximum},
+    };
+    if (const auto step = steps.find(event->key()); step != steps.end() && event->modifiers() == Qt::NoModifier)
+        scroller_->verticalScrollBar()->triggerAction(step->second);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void Popover::paintEvent(QPaintEvent*) {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QAbstractScrollArea;
+
 namespace wrenly {
 
 /// A bubble that points at a control. Escape or a click outside closes it, and it is deleted when it closes or when
@@ -15,6 +17,7 @@ public:
     static Popover* open(QWidget* content, QWidget* anchor, Qt::Edge side);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -23,6 +26,7 @@ private:
 
     QPainterPath outline() const;
 
+    QAbstractScrollArea* scroller_ = nullptr;
     QRect body_;
     QPolygonF arrow_;
 };

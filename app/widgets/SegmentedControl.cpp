@@ -1,11 +1,13 @@
 #include "app/widgets/SegmentedControl.h"
 
+#include "app/widgets/Accessibility.h"
 #include "app/widgets/Layouts.h"
 #include "app/widgets/Surface.h"
 #include "app/widgets/Symbol.h"
 
 #include <QAbstractButton>
 #include <QPainter>
+#include <QSignalBlocker>
 
 namespace wrenly {
 namespace {
@@ -14,6 +16,8 @@ class Segment : public QAbstractButton {
 public:
     explicit Segment(QString symbol) : symbol_(std::move(symbol)) {
         setCheckable(true);
+        // The group already makes the choice exclusive; this is what has the segments reported as radio buttons.
+        setAutoExclusive(true);
         setFocusPolicy(Qt::TabFocus);
         setAttribute(Qt::WA_Hover);
         setFixedSize(34, 24);
@@ -36,9 +40,14 @@ private:
 } // namespace
 
 SegmentedControl::SegmentedControl(QWidget* parent) : QWidget(parent) {
+    setAccessibleRole(*this, QAccessible::Grouping);
     horizontalStack(0, this)->setContentsMargins(2, 2, 2, 2);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&segments_, &QButtonGroup::idClicked, this, &SegmentedControl::activated);
+    // However a segment is chosen, a reader's toggle action included, which is no click.
+    connect(&segments_, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
+        if (checked)
+            emit activated(index);
+    });
 }
 
 void SegmentedControl::addSegment(const QString& symbol, const QString& accessibleName) {
@@ -49,6 +58,7 @@ void SegmentedControl::addSegment(const QString& symbol, const QString& accessib
 }
 
 void SegmentedControl::setCurrentIndex(int index) {
+    const QSignalBlocker showing(&segments_);
     segments_.button(index)->setChecked(true);
 }
 

@@ -5,6 +5,7 @@
 #include "app/notes/NotesDialogs.h"
 #include "app/notes/sidebar/SidebarList.h"
 #include "app/platform/Conversions.h"
+#include "app/widgets/Accessibility.h"
 #include "app/widgets/Appearance.h"
 #include "app/widgets/EmptyState.h"
 #include "app/widgets/Layouts.h"
@@ -35,6 +36,8 @@ Sidebar::Sidebar(AppModel& model, GlobalHotKeys& hotKeys, NotesDialogs& dialogs,
     column->addLayout(makeListArea(dialogs), 1);
     column->addWidget(new Divider);
     column->addWidget(makeBottomBar(hotKeys, dialogs));
+    // Qt lists the rows of a list, and none of the widgets on them.
+    listAccessibleChild(*this, list_->rowButton());
 
     connect(&list_->rows(), &SidebarRows::rowsDidChange, this, &Sidebar::refresh);
     connect(&model, &AppModel::sidebarSelectionDidChange, this, &Sidebar::refresh);

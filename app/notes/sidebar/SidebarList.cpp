@@ -39,7 +39,7 @@ SidebarList::SidebarList(AppModel& model, NotesDialogs& dialogs, QWidget* parent
     connect(&model, &AppModel::searchTextDidChange, this, [this] {
         scrollToTop();
         if (model_.searchText().isEmpty())
-            scrollTo(currentIndex());
+            scrollTo(selectedRow());
     });
     showSelection();
 
@@ -57,10 +57,24 @@ void SidebarList::choose(const std::optional<SidebarItem>& item) {
     showSelection();
 }
 
+QWidget& SidebarList::rowButton() const {
+    return *trash_;
+}
+
+QModelIndex SidebarList::selectedRow() const {
+    return rows_->indexOf(model_.sidebarSelection());
+}
+
 void SidebarList::showSelection() {
     const std::optional<SidebarItem>& selection = model_.sidebarSelection();
     const QModelIndex index = rows_->indexOf(selection);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (hasFocus()) {
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    } else {
+        // Assistive tools hear a current row as the one with the focus, so there is one only while the list has it.
+        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    }
     if (selection != revealed_ && (index.isValid() || !selection)) {
         revealed_ = selection;
         scrollTo(index);
@@ -77,12 +91,13 @@ void SidebarList::showSelection() {
 }
 
 void SidebarList::placeTrashButton() {
-    trash_->setGeometry(SidebarDelegate::trashRect(visualRect(currentIndex())));
-    trash_->setVisible(currentIndex().isValid());
+    const QModelIndex row = selectedRow();
+    trash_->setGeometry(SidebarDelegate::trashRect(visualRect(row)));
+    trash_->setVisible(row.isValid());
 }
 
 void SidebarList::deleteSelection() {
-    if (const auto* row = rows_->get<NoteRow>(currentIndex()))
+    if (const auto* row = rows_->get<NoteRow>(selectedRow()))
         dialogs_.setPendingDelete(row->note);
     else if (const auto folder = model_.selectedFolderID())
         model_.deleteFolder(*folder);
@@ -113,9 +128,16 @@ void SidebarList::paintEvent(QPaintEvent* event) {
 }
 
 void SidebarList::focusInEvent(QFocusEvent* event) {
+    // Without a current row Qt makes the first one current, and assistive tools would hear it as focused.
+    showSelection();
     QListView::focusInEvent(event);
 
-    // Qt has made the first row current, which the first arrow key would then skip.
+    // With no row selected Qt has still made the first one current, which the first arrow key would then skip.
+    showSelection();
+}
+
+void SidebarList::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
     showSelection();
     viewport()->update();
 }

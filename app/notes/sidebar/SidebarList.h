@@ -21,6 +21,9 @@ public:
 
     const SidebarRows& rows() const { return *rows_; }
 
+    /// The trash button of the selected row.
+    QWidget& rowButton() const;
+
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void updateGeometries() override;
@@ -53,6 +56,7 @@ private:
         std::optional<SidebarItem> item;
     };
 
+    QModelIndex selectedRow() const;
     void choose(const std::optional<SidebarItem>& item);
     void showSelection();
     void placeTrashButton();

@@ -56,6 +56,11 @@ void UnlockView::layOut() {
     column().addLayout(vaultBlock);
     picker_->setMaximumWidth(columnWidth);
     vaultBlock->addWidget(picker_, 0, Qt::AlignHCenter);
+    // A combo box gives its current text as its name to assistive tools here, so its title reaches them as a label.
+    auto* pickerTitle = new Label(picker_->accessibleName());
+    pickerTitle->setBuddy(picker_);
+    pickerTitle->hide();
+    vaultBlock->addWidget(pickerTitle);
     vaultBlock->addWidget(location_);
     unreachable_->setWrapping(Qt::AlignHCenter);
     vaultBlock->addWidget(unreachable_);

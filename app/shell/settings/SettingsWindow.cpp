@@ -5,6 +5,7 @@
 #include "app/shell/settings/GeneralSettings.h"
 #include "app/shell/settings/ShortcutSettings.h"
 #include "app/shell/settings/VaultSettings.h"
+#include "app/widgets/Accessibility.h"
 #include "app/widgets/Layouts.h"
 #include "app/widgets/Surface.h"
 #include "app/widgets/Symbol.h"
@@ -25,6 +26,7 @@ public:
         setFocusPolicy(Qt::TabFocus);
         setAttribute(Qt::WA_Hover);
         setFixedSize(72, 50);
+        setAccessibleRole(*this, QAccessible::PageTab);
     }
 
 protected:
@@ -49,6 +51,7 @@ private:
 SettingsView::SettingsView(AppModel& model, GlobalHotKeys& hotKeys, QWidget* parent)
     : QWidget(parent), model_(model), hotKeys_(hotKeys) {
     setWindowTitle("Settings");
+    setAccessibleRole(*this, QAccessible::Window);
 
     auto* column = verticalStack(0, this);
     column->setSizeConstraint(QLayout::SetFixedSize);
@@ -78,6 +81,7 @@ QWidget* SettingsView::makeTabBar() {
     tabs_.addButton(new TabButton("About", "info.circle"), about);
 
     auto* bar = new Surface(Ink::bar);
+    setAccessibleRole(*bar, QAccessible::PageTabList);
     auto* row = horizontalStack(2, bar);
     row->setContentsMargins(8, 8, 8, 8);
     row->setAlignment(Qt::AlignHCenter);

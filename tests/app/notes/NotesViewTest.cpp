@@ -4,8 +4,10 @@
 #include "app/widgets/Alert.h"
 #include "app/widgets/Commands.h"
 #include "tests/app/notes/NotesFixture.h"
+#include "tests/support/AccessibleTree.h"
 
 #include <QAbstractButton>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -60,6 +62,28 @@ TEST_F(NotesViewTest, TheToolbarActsOnTheOpenNote) {
 
     button("Lock (Ctrl+L)").click();
     EXPECT_FALSE(model.vault());
+}
+
+TEST_F(NotesViewTest, EditAndPreviewAreOneChoiceOfTwoForAssistiveTools) {
+    button("New note (⌘N)").click();
+    QAccessibleInterface& mode = findAccessible(accessible(*view), QAccessible::Grouping, "Mode");
+    const auto segments = [&] {
+        QStringList found;
+        for (int index = 0; index < mode.childCount(); ++index) {
+            const QAccessibleInterface* segment = mode.child(index);
+            found << segment->text(QAccessible::Name) +
+                         (segment->role() == QAccessible::RadioButton ? "" : " (no radio)") +
+                         (segment->state().checked ? " (checked)" : "");
+        }
+        return found;
+    };
+    EXPECT_THAT(segments(), ElementsAre("Edit (checked)", "Preview"));
+
+    findAccessible(mode, QAccessible::RadioButton, "Preview")
+        .actionInterface()
+        ->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(model.showPreview());
+    EXPECT_THAT(segments(), ElementsAre("Edit", "Preview (checked)"));
 }
 
 TEST_F(NotesViewTest, ANoteWithTextOpensInThePreviewAndAnEmptyOneWithTheCaret) {
@@ -223,6 +247,16 @@ TEST_F(NotesViewTest, TheHelpFollowsTheHotKeys) {
 
     button("Help and keyboard shortcuts (Ctrl+?)").click();
     EXPECT_THAT(labels(), Not(Contains("From any app")));
+}
+
+TEST_F(NotesViewTest, TheHelpTakesTheFocusAndIsReadOut) {
+    postCommand(Commands::showHelp);
+    QAccessibleInterface& focused = accessible(required(QApplication::focusWidget()));
+    EXPECT_EQ(focused.role(), QAccessible::Dialog);
+    EXPECT_EQ(focused.text(QAccessible::Name), button("Help and keyboard shortcuts (⌘?)").accessibleName());
+    for (const char* text : {"WrenlyNotes", "Notes are encrypted on disk. Only the note on screen is decrypted.",
+                             "New note (in the selected folder)", "New note from clipboard"})
+        EXPECT_THAT(focused.text(QAccessible::Description).split('\n'), Contains(text));
 }
 
 TEST_F(NotesViewTest, ALockClosesEverythingAndKeepsNoText) {

@@ -1,6 +1,9 @@
 #include "app/widgets/Popover.h"
 
+#include <QApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,6 +30,22 @@ TEST(Popover, StaysOnTheScreenAndOffItsAnchor) {
             EXPECT_FALSE(popover->isVisible());
         }
     }
+}
+
+TEST(Popover, TakesTheFocusAndScrollsByKey) {
+    QWidget anchor(nullptr, Qt::FramelessWindowHint);
+    const QRect screen = anchor.screen()->availableGeometry();
+    anchor.setGeometry({screen.center(), QSize(20, 20)});
+    anchor.show();
+    auto* content = new QWidget;
+    content->setFixedSize(300, 2 * screen.height());
+
+    Popover* popover = Popover::open(content, &anchor, Qt::TopEdge);
+    ASSERT_EQ(QApplication::focusWidget(), popover);
+    QTest::keyClick(popover, Qt::Key_PageDown);
+    EXPECT_GT(popover->findChild<QScrollArea*>()->verticalScrollBar()->value(), 0);
+    QTest::keyClick(popover, Qt::Key_Escape);
+    EXPECT_FALSE(popover->isVisible());
 }
 
 } // namespace

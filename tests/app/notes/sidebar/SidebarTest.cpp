@@ -2,6 +2,7 @@
 #include "app/notes/sidebar/SidebarList.h"
 #include "app/widgets/Theme.h"
 #include "tests/app/notes/NotesFixture.h"
+#include "tests/support/AccessibleTree.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -224,6 +225,50 @@ TEST_F(FilledSidebarTest, TheTrashButtonDeletesOnlyAnEmptyFolderWithoutAsking) {
     click(centerOf(SidebarItem::folder(plans)));
     button("Delete folder (Ctrl+Backspace)").click();
     EXPECT_THAT(outline(), ElementsAre("Notes", "Work 0", "Pears", "Apples"));
+}
+
+TEST_F(FilledSidebarTest, TheTrashButtonIsListedAndAloneInReportingTheFocus) {
+    model.openNote(apples);
+    QAccessibleInterface& window = accessible(*view);
+    QAccessibleInterface& trash = accessible(list.rowButton());
+    const auto focused = [&] {
+        std::vector<QAccessibleInterface*> found;
+        std::ranges::copy_if(accessibleDescendants(window), std::back_inserter(found),
+                             [](QAccessibleInterface* each) { return each->state().focused; });
+        return found;
+    };
+    const auto focusedNames = [&] {
+        QStringList names;
+        for (const QAccessibleInterface* each : focused())
+            names << each->text(QAccessible::Name);
+        return names;
+    };
+
+    list.rowButton().setFocus(Qt::TabFocusReason);
+    EXPECT_THAT(accessibleDescendants(window), Contains(&trash));
+    EXPECT_EQ(trash.parent()->child(trash.parent()->indexOfChild(&trash)), &trash);
+    EXPECT_THAT(focused(), ElementsAre(&trash));
+    QTest::keyClick(&list.rowButton(), Qt::Key_Space);
+    EXPECT_TRUE(findButton("Delete"));
+
+    button("Cancel").click();
+    list.setFocus(Qt::BacktabFocusReason);
+    EXPECT_THAT(focusedNames(), ElementsAre("Notes and folders", "Apples"));
+    required(qobject_cast<QWidget*>(findAccessible(window, QAccessible::EditableText, "Search").object())).setFocus();
+    EXPECT_THAT(focusedNames(), Not(Contains("Apples")));
+    EXPECT_TRUE(list.rowButton().isVisible());
+}
+
+TEST_F(FilledSidebarTest, TheFocusComesBackToTheSelectedRowAlone) {
+    model.openNote(apples);
+    list.rowButton().setFocus(Qt::TabFocusReason);
+    // While the list has the focus, every row made current is announced as focused.
+    QStringList current;
+    const QObject listening;
+    QObject::connect(list.selectionModel(), &QItemSelectionModel::currentChanged, &listening,
+                     [&](const QModelIndex& row) { current << row.data().toString(); });
+    list.setFocus(Qt::BacktabFocusReason);
+    EXPECT_THAT(current, ElementsAre("Apples"));
 }
 
 TEST_F(SidebarTest, SavesLeaveScrollPositionFocusAndSelectionAlone) {

@@ -4,6 +4,7 @@
 #include "app/widgets/PlainText.h"
 #include "app/widgets/Popover.h"
 #include "tests/app/shell/ShellFixture.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/Fixtures.h"
 
 namespace wrenly {
@@ -156,6 +157,20 @@ TEST_F(CreateVaultViewTest, ReturnOnAFocusedButtonPressesThatButtonOnly) {
     EXPECT_TRUE(shown<UnlockView>(window));
     EXPECT_EQ(model.vault(), nullptr);
     EXPECT_EQ(model.registry().entries().size(), 1);
+}
+
+TEST_F(CreateVaultViewTest, TheSharedExplanationTakesTheFocusAndIsReadOut) {
+    click(window, "What does Shared do?");
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    QAccessibleInterface& focused = accessible(*focus);
+    EXPECT_EQ(focused.role(), QAccessible::Dialog);
+    EXPECT_EQ(focused.text(QAccessible::Name), "What does Shared do?");
+    EXPECT_THAT(focused.text(QAccessible::Description).split('\n'),
+                testing::IsSupersetOf({"Shared vault",
+                                       "The setting is saved in the vault itself, so every Mac that opens it treats it "
+                                       "as shared. You can change it later in Settings."}));
+    EXPECT_THAT(accessibleDescendants(accessible(window)), Contains(&focused));
 }
 
 TEST_F(CreateVaultViewTest, APanelMayOutliveTheScreen) {

@@ -3,6 +3,7 @@
 #include "app/shell/locked/VaultPicker.h"
 #include "app/widgets/Alert.h"
 #include "tests/app/shell/ShellFixture.h"
+#include "tests/support/AccessibleTree.h"
 
 namespace wrenly {
 namespace {
@@ -99,6 +100,13 @@ TEST_F(UnlockViewTest, VaultsAreMarkedAsTheyAreOnDisk) {
                                             "Add existing vault…", "Remove “Drive” from list…"}));
     EXPECT_THAT(texts(), Contains(warning));
     EXPECT_THAT(texts(), Not(Contains("Show password hint")));
+}
+
+TEST_F(UnlockViewTest, ThePickerIsLabelledForAssistiveTools) {
+    QStringList labels;
+    for (const auto& [label, relation] : accessible(picker()).relations(QAccessible::Label))
+        labels << label->text(QAccessible::Name);
+    EXPECT_THAT(labels, testing::ElementsAre("Vault"));
 }
 
 TEST_F(UnlockViewTest, RemovingAVaultAsksFirstAndLeavesItsFiles) {

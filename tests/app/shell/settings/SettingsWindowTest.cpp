@@ -5,8 +5,10 @@
 #include "app/shell/settings/SettingsWindow.h"
 #include "app/shell/settings/ShortcutRecorder.h"
 #include "app/widgets/Switch.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/ModelFixture.h"
 
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +18,7 @@ namespace wrenly {
 namespace {
 
 using Action = GlobalHotKeys::Action;
+using testing::ElementsAre;
 
 class Settings : public ModelFixture {
 protected:
@@ -71,6 +74,32 @@ TEST_F(Settings, PickersAndSwitchesStoreAtOnceAndShowWhatIsStored) {
     EXPECT_EQ(control<QComboBox>("Lock after idle").currentText(), "10 minutes");
     platform.defaults().setValue("appearance", "light");
     EXPECT_EQ(control<QComboBox>("Appearance").currentText(), "Light");
+}
+
+TEST_F(Settings, AssistiveToolsAreToldOfAWindowOfPageTabsAndOfLinks) {
+    QAccessibleInterface& window = accessible(view);
+    EXPECT_EQ(window.role(), QAccessible::Window);
+    EXPECT_EQ(window.text(QAccessible::Name), "Settings");
+
+    const auto tabs = [&] {
+        QStringList found;
+        for (QAccessibleInterface* each : accessibleDescendants(window)) {
+            if (each->role() != QAccessible::PageTab)
+                continue;
+            EXPECT_EQ(each->parent()->role(), QAccessible::PageTabList);
+            found << each->text(QAccessible::Name) + (each->state().selected ? " (selected)" : "") +
+                         (each->state().checkable ? " (checkable)" : "");
+        }
+        return found;
+    };
+    EXPECT_THAT(tabs(), ElementsAre("General (selected)", "Vault", "Shortcuts", "About"));
+
+    findAccessible(window, QAccessible::PageTab, "About")
+        .actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_THAT(tabs(), ElementsAre("General", "Vault", "Shortcuts", "About (selected)"));
+    EXPECT_NO_THROW(findAccessible(window, QAccessible::Link, "Ardlow"));
+    EXPECT_NO_THROW(findAccessible(window, QAccessible::Link, "Artwork by the WrenlyNotes project, at Ardlow"));
 }
 
 TEST_F(Settings, TouchIDShowsAsOnOnlyOnceTheKeyIsStored) {
