@@ -9,6 +9,7 @@
 #include "core/vault/Vault.h"
 
 #include <algorithm>
+#include <set>
 
 namespace wrenly {
 namespace {
@@ -109,13 +110,11 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
     };
 
     InboxImport result;
-    for (const Path& file : inboxItems(folders)) {
+    // None once the item is in; else what is remembered of it, but for its file.
+    const auto importItem = [&](const Path& file) -> std::optional<FailedItem> {
         const std::optional<Bytes> keyID = InboxCrypto::keyIDOfItem(file);
-        if (!keyID || !secrets.contains(*keyID)) {
-            const bool anotherVaultWillCome = keyID && !liesIn(file, inboxURL());
-            result.skipped += anotherVaultWillCome ? 0 : 1;
-            continue;
-        }
+        if (!keyID || !secrets.contains(*keyID))
+            return FailedItem{{}, keyID};
         try {
             InboxCrypto::Reader item(file, secretOf);
             const std::optional<std::string> text = storedText(*this, item.header().id);
@@ -124,13 +123,56 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
             else
                 settleImported(item, text);
             removeFile(file);
+            return std::nullopt;
         } catch (const std::runtime_error&) {
-            ++result.skipped;
         } catch (const std::bad_alloc&) {
-            ++result.skipped; // An item too large to be held, such as a photo to be stripped, stays for another time.
+            // An item too large to be held, such as a photo to be stripped, stays for another time.
+        }
+        return FailedItem{};
+    };
+
+    const std::vector<Path> items = inboxItems(folders);
+    forgetFailedItemsBut(items);
+    for (const Path& file : items) {
+        // Taken before the item is read, so that whatever changes it afterwards shows.
+        const std::optional<FileStatus> status = fileStatus(file);
+        std::optional<FailedItem> failure = failedItem(file, status);
+        // Reading the whole of a large item that fails at its end again at every import would keep the importer busy.
+        if (!failure || (failure->awaitedKey && secrets.contains(*failure->awaitedKey))) {
+            failure = importItem(file);
+            rememberFailedItem(file, status, failure);
+        }
+        if (failure) {
+            const bool anotherVaultWillCome = failure->awaitedKey && !liesIn(file, inboxURL());
+            result.skipped += anotherVaultWillCome ? 0 : 1;
         }
     }
     return result;
+}
+
+std::optional<Vault::FailedItem> Vault::failedItem(const Path& file, const std::optional<FileStatus>& status) {
+    const std::scoped_lock lock(failedItemsMutex_);
+    const auto found = failedItems_.find(file);
+    if (!status || found == failedItems_.end() || found->second.file != *status)
+        return std::nullopt;
+    return found->second;
+}
+
+void Vault::rememberFailedItem(const Path& file, const std::optional<FileStatus>& status,
+                               std::optional<FailedItem> failure) {
+    const std::scoped_lock lock(failedItemsMutex_);
+    if (!status || !failure) {
+        failedItems_.erase(file);
+        return;
+    }
+    failure->file = *status;
+    failedItems_.insert_or_assign(file, *std::move(failure));
+}
+
+void Vault::forgetFailedItemsBut(const std::vector<Path>& items) {
+    const std::set<Path> listed(items.begin(), items.end());
+    const std::scoped_lock lock(failedItemsMutex_);
+    std::erase_if(failedItems_, [&](const auto& entry) { return !listed.contains(entry.first); });
 }
 
 void Vault::settleImported(InboxCrypto::Reader& item, const std::optional<std::string>& text) {

@@ -26,9 +26,10 @@ struct ItemKind;
 
 /// An open vault: a folder of encrypted files and the key to them. To lock it is to let go of the last reference.
 ///
-/// The folder is the only state, so any operation may run on any thread. Operations on one item throw `VaultError`
-/// or `FileError`; listings skip what they cannot read. A write is durable when it returns, and fails if the vault's
-/// folder has gone. docs/vault-format.md describes the files.
+/// The folder is the only state, so any operation may run on any thread. The one exception is the memory of the inbox
+/// items that failed to import, which lasts as long as this object and is guarded. Operations on one item throw
+/// `VaultError` or `FileError`; listings skip what they cannot read. A write is durable when it returns, and fails if
+/// the vault's folder has gone. docs/vault-format.md describes the files.
 class Vault {
 public:
     // Opening, keys and settings: vault/Vault.cpp
@@ -163,7 +164,8 @@ public:
     /// The item files in these folders, by name.
     static std::vector<Path> inboxItems(const std::vector<Path>& folders);
 
-    /// Turns the items of the inbox, and of the folders in `also`, into notes.
+    /// Turns the items of the inbox, and of the folders in `also`, into notes. An item that has failed is counted
+    /// again without being read while its file stays as it was then, unless the key that it lacked has come since.
     InboxImport importInbox(const std::vector<Path>& also = {});
 
 private:
@@ -218,6 +220,20 @@ private:
     void settleImported(InboxCrypto::Reader& item, const std::optional<std::string>& text);
     void ensureInboxFolder();
 
+    /// An inbox item that did not import, as its file was before it was read.
+    struct FailedItem {
+        FileStatus file;
+        std::optional<Bytes> awaitedKey; ///< The id of the key that it is for, which this vault lacked.
+    };
+
+    /// None unless `file` failed before and `status` shows it as it was then.
+    std::optional<FailedItem> failedItem(const Path& file, const std::optional<FileStatus>& status);
+
+    /// Forgets `file` when it is in, or when it cannot be examined.
+    void rememberFailedItem(const Path& file, const std::optional<FileStatus>& status,
+                            std::optional<FailedItem> failure);
+    void forgetFailedItemsBut(const std::vector<Path>& items);
+
     // The files of items: vault/VaultItems.cpp
 
     Path itemURL(const ItemKind& kind, const Uuid& id) const;
@@ -245,6 +261,8 @@ private:
     std::mutex updateMutex_;         ///< Held through a whole update, so that no update undoes another.
     mutable std::mutex headerMutex_; ///< Held only to copy the header.
     VaultHeader header_;
+    std::mutex failedItemsMutex_;
+    std::map<Path, FailedItem> failedItems_;
 };
 
 } // namespace wrenly
