@@ -123,6 +123,9 @@ public:
     void saveAttachmentMeta(const AttachmentMeta& meta);
     AttachmentMeta attachmentMeta(const Uuid& id) const;
     std::unique_ptr<AttachmentReader> openAttachment(const Uuid& id) const;
+
+    /// The files that hold an attachment, its record first, whether they are there or not. Nothing is read.
+    std::vector<Path> attachmentFiles(const Uuid& id) const;
     std::vector<AttachmentMeta> loadAttachments() const;
 
     /// The bytes that attachments take up on disk.
