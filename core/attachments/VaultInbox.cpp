@@ -110,11 +110,11 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
     };
 
     InboxImport result;
-    // None once the item is in; else what is remembered of it, but for its file.
-    const auto importItem = [&](const Path& file) -> std::optional<FailedItem> {
+    // Whether the item failed. One for another vault's key in an extra folder has not: that vault will come for it.
+    const auto importItem = [&](const Path& file) {
         const std::optional<Bytes> keyID = InboxCrypto::keyIDOfItem(file);
         if (!keyID || !secrets.contains(*keyID))
-            return FailedItem{{}, keyID};
+            return !keyID || liesIn(file, inboxURL());
         try {
             InboxCrypto::Reader item(file, secretOf);
             const std::optional<std::string> text = storedText(*this, item.header().id);
@@ -123,12 +123,12 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
             else
                 settleImported(item, text);
             removeFile(file);
-            return std::nullopt;
+            return false;
         } catch (const std::runtime_error&) {
         } catch (const std::bad_alloc&) {
             // An item too large to be held, such as a photo to be stripped, stays for another time.
         }
-        return FailedItem{};
+        return true;
     };
 
     const std::vector<Path> items = inboxItems(folders);
@@ -136,37 +136,29 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
     for (const Path& file : items) {
         // Taken before the item is read, so that whatever changes it afterwards shows.
         const std::optional<FileStatus> status = fileStatus(file);
-        std::optional<FailedItem> failure = failedItem(file, status);
         // Reading the whole of a large item that fails at its end again at every import would keep the importer busy.
-        if (!failure || (failure->awaitedKey && secrets.contains(*failure->awaitedKey))) {
-            failure = importItem(file);
-            rememberFailedItem(file, status, failure);
+        bool failed = hasFailed(file, status);
+        if (!failed) {
+            failed = importItem(file);
+            rememberFailure(file, failed ? status : std::nullopt);
         }
-        if (failure) {
-            const bool anotherVaultWillCome = failure->awaitedKey && !liesIn(file, inboxURL());
-            result.skipped += anotherVaultWillCome ? 0 : 1;
-        }
+        result.skipped += failed ? 1 : 0;
     }
     return result;
 }
 
-std::optional<Vault::FailedItem> Vault::failedItem(const Path& file, const std::optional<FileStatus>& status) {
+bool Vault::hasFailed(const Path& file, const std::optional<FileStatus>& status) {
     const std::scoped_lock lock(failedItemsMutex_);
     const auto found = failedItems_.find(file);
-    if (!status || found == failedItems_.end() || found->second.file != *status)
-        return std::nullopt;
-    return found->second;
+    return status && found != failedItems_.end() && found->second == *status;
 }
 
-void Vault::rememberFailedItem(const Path& file, const std::optional<FileStatus>& status,
-                               std::optional<FailedItem> failure) {
+void Vault::rememberFailure(const Path& file, const std::optional<FileStatus>& status) {
     const std::scoped_lock lock(failedItemsMutex_);
-    if (!status || !failure) {
+    if (status)
+        failedItems_.insert_or_assign(file, *status);
+    else
         failedItems_.erase(file);
-        return;
-    }
-    failure->file = *status;
-    failedItems_.insert_or_assign(file, *std::move(failure));
 }
 
 void Vault::forgetFailedItemsBut(const std::vector<Path>& items) {

@@ -168,7 +168,7 @@ public:
     static std::vector<Path> inboxItems(const std::vector<Path>& folders);
 
     /// Turns the items of the inbox, and of the folders in `also`, into notes. An item that has failed is counted
-    /// again without being read while its file stays as it was then, unless the key that it lacked has come since.
+    /// again without being read while its file stays as it was then.
     InboxImport importInbox(const std::vector<Path>& also = {});
 
 private:
@@ -223,18 +223,11 @@ private:
     void settleImported(InboxCrypto::Reader& item, const std::optional<std::string>& text);
     void ensureInboxFolder();
 
-    /// An inbox item that did not import, as its file was before it was read.
-    struct FailedItem {
-        FileStatus file;
-        std::optional<Bytes> awaitedKey; ///< The id of the key that it is for, which this vault lacked.
-    };
+    /// Whether `file` failed before and `status` shows it as it was then.
+    bool hasFailed(const Path& file, const std::optional<FileStatus>& status);
 
-    /// None unless `file` failed before and `status` shows it as it was then.
-    std::optional<FailedItem> failedItem(const Path& file, const std::optional<FileStatus>& status);
-
-    /// Forgets `file` when it is in, or when it cannot be examined.
-    void rememberFailedItem(const Path& file, const std::optional<FileStatus>& status,
-                            std::optional<FailedItem> failure);
+    /// Remembers `file` as it was before it failed, or forgets it with none.
+    void rememberFailure(const Path& file, const std::optional<FileStatus>& status);
     void forgetFailedItemsBut(const std::vector<Path>& items);
 
     // The files of items: vault/VaultItems.cpp
@@ -265,7 +258,7 @@ private:
     mutable std::mutex headerMutex_; ///< Held only to copy the header.
     VaultHeader header_;
     std::mutex failedItemsMutex_;
-    std::map<Path, FailedItem> failedItems_;
+    std::map<Path, FileStatus> failedItems_; ///< Each inbox item that failed, as its file was before it was read.
 };
 
 } // namespace wrenly

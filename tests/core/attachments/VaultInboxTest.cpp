@@ -140,16 +140,23 @@ TEST_F(VaultInboxTest, ReadsAFailedItemAgainOnlyOnceItsFileHasChangedOrTheVaultI
     }
 }
 
-TEST_F(VaultInboxTest, AnItemThatLackedItsKeyIsReadOnceTheKeyHasCome) {
+TEST_F(VaultInboxTest, AnItemThatLackedItsKeyHasFailedButOneLeftForAnotherVaultHasNot) {
     vault->ensureInboxKey();
     std::filesystem::rename(inbox / "keys", folder / "ours");
     const Path item = shareText(inbox);
+    const Path elsewhere = shareText(folder / "extra");
     std::filesystem::rename(inbox / "keys", folder / "theirs");
     std::filesystem::rename(folder / "ours", inbox / "keys");
-    EXPECT_THAT(vault->importInbox(), imported(0, 1));
+    EXPECT_THAT(vault->importInbox({folder / "extra"}), imported(0, 1));
 
+    // Another machine's key pair arrives: the item in the inbox waits for the next unlock, the other does not.
     for (const auto& key : std::filesystem::directory_iterator(folder / "theirs"))
         std::filesystem::copy_file(key.path(), inbox / "keys" / key.path().filename());
+    EXPECT_THAT(vault->importInbox({folder / "extra"}), imported(1, 1));
+    EXPECT_EQ(vault->readNote(idOf(elsewhere)).body, "text\n");
+    EXPECT_THAT(waiting(), ElementsAre(item));
+
+    unlockAgain();
     EXPECT_THAT(vault->importInbox(), imported(1, 0));
     EXPECT_EQ(vault->readNote(idOf(item)).body, "text\n");
 }
