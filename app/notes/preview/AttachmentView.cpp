@@ -171,7 +171,9 @@ void AttachmentView::openSource(const FileStamps& seen) {
         const auto source = std::make_shared<EncryptedMediaSource>(model_.vault()->openAttachment(id_));
         std::unique_ptr<Playback> playback = model_.platform().media().open(source->url(), source);
         // Queued, because the card takes the place of the player, which owns the sender.
-        connect(playback.get(), &Playback::didFail, this, &AttachmentView::showFailure, Qt::QueuedConnection);
+        connect(
+            playback.get(), &Playback::didFail, this,
+            [this, seen](const QString& message) { showUnreadable(message, seen); }, Qt::QueuedConnection);
         setContent(new MediaPlayer(std::move(playback), meta_.isVideo()));
     } catch (const std::exception&) {
         showUnreadable(messageOf(std::current_exception()), seen);

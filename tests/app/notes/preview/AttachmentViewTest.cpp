@@ -16,6 +16,7 @@ namespace {
 
 using testing::Contains;
 using testing::UnorderedElementsAre;
+using namespace std::chrono_literals;
 
 class AttachmentViewTest : public PreviewFixture {
 protected:
@@ -148,6 +149,23 @@ TEST_F(AttachmentViewTest, APictureThatCouldNotBeOpenedAppearsOnceItsFilesArrive
                 10'000));
         }
     }
+}
+
+TEST_F(AttachmentViewTest, APlayerThatFailedIsMadeAgainOnceItsFileChanges) {
+    model.setShared(true);
+    const Uuid id = store("video/mp4", "junk");
+    show(link(id));
+    emit platform.media().opened.back()->didFail("A file in the vault failed its integrity check.");
+    settleViews();
+    EXPECT_EQ(count<MediaPlayer>(), 0);
+    const std::size_t opened = platform.media().opened.size();
+    model.pollChanges();
+    EXPECT_EQ(platform.media().opened.size(), opened) << "nothing has changed, so nothing is read";
+
+    std::filesystem::last_write_time(encryptedFile(id), std::filesystem::last_write_time(encryptedFile(id)) + 1s);
+    model.pollChanges();
+    EXPECT_EQ(platform.media().opened.size(), opened + 1);
+    EXPECT_EQ(count<MediaPlayer>(), 1);
 }
 
 TEST_F(AttachmentViewTest, ALockStopsPlaybackAndDropsEveryPicture) {
