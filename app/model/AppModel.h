@@ -267,6 +267,9 @@ signals:
     void pendingLargeAttachDidChange();
     void inboxDidChange();
 
+    /// A shared vault has been polled: a file that could not be read before may have arrived since.
+    void vaultWasPolled();
+
 private:
     // Signals and failures: AppModel.cpp
 

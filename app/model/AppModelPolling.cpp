@@ -33,6 +33,7 @@ void AppModel::pollChanges() {
     if (!isSharedVault() || !Vault::exists(vault_->url()))
         return;
     const Update update(*this);
+    announce(&AppModel::vaultWasPolled);
     importInbox(InboxNotice::ifChanged);
 
     VaultSnapshot snapshot = vault_->snapshot();

@@ -241,6 +241,10 @@ std::unique_ptr<AttachmentReader> Vault::openAttachment(const Uuid& id) const {
     return std::make_unique<AttachmentReader>(attachmentMeta(id), itemURL(attachmentFile, id));
 }
 
+std::vector<Path> Vault::attachmentFiles(const Uuid& id) const {
+    return {itemURL(items::attachmentMeta, id), itemURL(attachmentFile, id)};
+}
+
 std::vector<AttachmentMeta> Vault::loadAttachments() const {
     std::vector<AttachmentMeta> records;
     for (const Uuid& id : listFiles(items::attachmentMeta)) {

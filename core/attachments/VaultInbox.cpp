@@ -9,6 +9,7 @@
 #include "core/vault/Vault.h"
 
 #include <algorithm>
+#include <set>
 
 namespace wrenly {
 namespace {
@@ -109,13 +110,11 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
     };
 
     InboxImport result;
-    for (const Path& file : inboxItems(folders)) {
+    // Whether the item failed. One for another vault's key in an extra folder has not: that vault will come for it.
+    const auto importItem = [&](const Path& file) {
         const std::optional<Bytes> keyID = InboxCrypto::keyIDOfItem(file);
-        if (!keyID || !secrets.contains(*keyID)) {
-            const bool anotherVaultWillCome = keyID && !liesIn(file, inboxURL());
-            result.skipped += anotherVaultWillCome ? 0 : 1;
-            continue;
-        }
+        if (!keyID || !secrets.contains(*keyID))
+            return !keyID || liesIn(file, inboxURL());
         try {
             InboxCrypto::Reader item(file, secretOf);
             const std::optional<std::string> text = storedText(*this, item.header().id);
@@ -124,13 +123,48 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
             else
                 settleImported(item, text);
             removeFile(file);
+            return false;
         } catch (const std::runtime_error&) {
-            ++result.skipped;
         } catch (const std::bad_alloc&) {
-            ++result.skipped; // An item too large to be held, such as a photo to be stripped, stays for another time.
+            // An item too large to be held, such as a photo to be stripped, stays for another time.
         }
+        return true;
+    };
+
+    const std::vector<Path> items = inboxItems(folders);
+    forgetFailedItemsBut(items);
+    for (const Path& file : items) {
+        // Taken before the item is read, so that whatever changes it afterwards shows.
+        const std::optional<FileStatus> status = fileStatus(file);
+        // Reading the whole of a large item that fails at its end again at every import would keep the importer busy.
+        bool failed = hasFailed(file, status);
+        if (!failed) {
+            failed = importItem(file);
+            rememberFailure(file, failed ? status : std::nullopt);
+        }
+        result.skipped += failed ? 1 : 0;
     }
     return result;
+}
+
+bool Vault::hasFailed(const Path& file, const std::optional<FileStatus>& status) {
+    const std::scoped_lock lock(failedItemsMutex_);
+    const auto found = failedItems_.find(file);
+    return status && found != failedItems_.end() && found->second == *status;
+}
+
+void Vault::rememberFailure(const Path& file, const std::optional<FileStatus>& status) {
+    const std::scoped_lock lock(failedItemsMutex_);
+    if (status)
+        failedItems_.insert_or_assign(file, *status);
+    else
+        failedItems_.erase(file);
+}
+
+void Vault::forgetFailedItemsBut(const std::vector<Path>& items) {
+    const std::set<Path> listed(items.begin(), items.end());
+    const std::scoped_lock lock(failedItemsMutex_);
+    std::erase_if(failedItems_, [&](const auto& entry) { return !listed.contains(entry.first); });
 }
 
 void Vault::settleImported(InboxCrypto::Reader& item, const std::optional<std::string>& text) {

@@ -70,7 +70,7 @@ std::optional<FileStatus> statusAt(int folder, const char* path) {
     constexpr std::int64_t limit = std::chrono::duration_cast<std::chrono::seconds>(Date::duration::max()).count() / 4;
     const std::chrono::seconds seconds(std::clamp<std::int64_t>(status.st_mtim.tv_sec, -limit, limit));
     const std::chrono::microseconds fraction(status.st_mtim.tv_nsec / 1000);
-    return FileStatus{S_ISDIR(status.st_mode), status.st_size, Date(seconds + fraction)};
+    return FileStatus{S_ISDIR(status.st_mode), status.st_size, Date(seconds + fraction), status.st_dev, status.st_ino};
 }
 
 bool isFolder(const Path& path) {

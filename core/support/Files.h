@@ -29,6 +29,11 @@ struct FileStatus {
     bool isFolder = false;
     std::int64_t size = 0;
     Date modified;
+    /// Which file it is: a file put in place of another has other numbers, even with the same size and time.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool operator==(const FileStatus&) const = default;
 };
 
 /// An open file, closed when it goes out of scope. Every operation throws `FileError`.

@@ -26,9 +26,10 @@ struct ItemKind;
 
 /// An open vault: a folder of encrypted files and the key to them. To lock it is to let go of the last reference.
 ///
-/// The folder is the only state, so any operation may run on any thread. Operations on one item throw `VaultError`
-/// or `FileError`; listings skip what they cannot read. A write is durable when it returns, and fails if the vault's
-/// folder has gone. docs/vault-format.md describes the files.
+/// The folder is the only state, so any operation may run on any thread. The one exception is the memory of the inbox
+/// items that failed to import, which lasts as long as this object and is guarded. Operations on one item throw
+/// `VaultError` or `FileError`; listings skip what they cannot read. A write is durable when it returns, and fails if
+/// the vault's folder has gone. docs/vault-format.md describes the files.
 class Vault {
 public:
     // Opening, keys and settings: vault/Vault.cpp
@@ -122,6 +123,9 @@ public:
     void saveAttachmentMeta(const AttachmentMeta& meta);
     AttachmentMeta attachmentMeta(const Uuid& id) const;
     std::unique_ptr<AttachmentReader> openAttachment(const Uuid& id) const;
+
+    /// The files that hold an attachment, its record first, whether they are there or not. Nothing is read.
+    std::vector<Path> attachmentFiles(const Uuid& id) const;
     std::vector<AttachmentMeta> loadAttachments() const;
 
     /// The bytes that attachments take up on disk.
@@ -163,7 +167,8 @@ public:
     /// The item files in these folders, by name.
     static std::vector<Path> inboxItems(const std::vector<Path>& folders);
 
-    /// Turns the items of the inbox, and of the folders in `also`, into notes.
+    /// Turns the items of the inbox, and of the folders in `also`, into notes. An item that has failed is counted
+    /// again without being read while its file stays as it was then.
     InboxImport importInbox(const std::vector<Path>& also = {});
 
 private:
@@ -218,6 +223,13 @@ private:
     void settleImported(InboxCrypto::Reader& item, const std::optional<std::string>& text);
     void ensureInboxFolder();
 
+    /// Whether `file` failed before and `status` shows it as it was then.
+    bool hasFailed(const Path& file, const std::optional<FileStatus>& status);
+
+    /// Remembers `file` as it was before it failed, or forgets it with none.
+    void rememberFailure(const Path& file, const std::optional<FileStatus>& status);
+    void forgetFailedItemsBut(const std::vector<Path>& items);
+
     // The files of items: vault/VaultItems.cpp
 
     Path itemURL(const ItemKind& kind, const Uuid& id) const;
@@ -245,6 +257,8 @@ private:
     std::mutex updateMutex_;         ///< Held through a whole update, so that no update undoes another.
     mutable std::mutex headerMutex_; ///< Held only to copy the header.
     VaultHeader header_;
+    std::mutex failedItemsMutex_;
+    std::map<Path, FileStatus> failedItems_; ///< Each inbox item that failed, as its file was before it was read.
 };
 
 } // namespace wrenly

@@ -18,6 +18,7 @@
 #include "app/widgets/Surface.h"
 #include "app/widgets/Symbol.h"
 
+#include <QFileSystemWatcher>
 #include <QMenu>
 
 namespace wrenly {
@@ -61,6 +62,8 @@ AttachmentView::AttachmentView(AppModel& model, const Uuid& id, QString name, QW
     layout_->setSizeConstraint(QLayout::SetNoConstraint);
     setAccessibleName(name_);
     setCursor(Qt::ArrowCursor);
+    // A file that another machine sent may come after the note that links it.
+    connect(&model_, &AppModel::vaultWasPolled, this, &AttachmentView::loadIfChanged);
     load();
 }
 
@@ -73,33 +76,77 @@ bool AttachmentView::isInUse() const {
     return (player && player->isUnderWay()) || isAncestorOf(window()->focusWidget());
 }
 
+AttachmentView::FileStamps AttachmentView::fileStamps() const {
+    FileStamps stamps;
+    if (model_.vault())
+        std::ranges::transform(model_.vault()->attachmentFiles(id_), std::back_inserter(stamps), fileStatus);
+    return stamps;
+}
+
+void AttachmentView::showUnreadable(const QString& message, FileStamps seen) {
+    showFailure(message);
+    unreadable_ = std::move(seen);
+    if (!watcher_) {
+        watcher_ = new QFileSystemWatcher(this);
+        connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &AttachmentView::loadIfChanged);
+        connect(watcher_, &QFileSystemWatcher::fileChanged, this, &AttachmentView::loadIfChanged);
+    }
+    watchFiles();
+}
+
+/// The files themselves, for one that is rewritten in place, and their folder, for one that is put there.
+void AttachmentView::watchFiles() {
+    if (!model_.vault())
+        return;
+    std::vector<Path> paths = model_.vault()->attachmentFiles(id_);
+    paths.push_back(paths.front().parent_path());
+    paths.push_back(model_.vault()->url());
+    const QStringList watched = watcher_->files() + watcher_->directories();
+    for (const Path& path : paths) {
+        if (!watched.contains(pathToQString(path)) && fileStatus(path))
+            watcher_->addPath(pathToQString(path));
+    }
+}
+
+void AttachmentView::loadIfChanged() {
+    if (!unreadable_ || !model_.vault())
+        return;
+    watchFiles();
+    if (fileStamps() == *unreadable_)
+        return;
+    unreadable_.reset();
+    load();
+}
+
 void AttachmentView::load() {
+    const FileStamps seen = fileStamps();
     std::optional<AttachmentMeta> meta = readMeta(model_, id_);
     if (!meta) {
-        showFailure("Not available (not downloaded yet, or removed)");
+        showUnreadable("Not available (not downloaded yet, or removed)", seen);
         return;
     }
     meta_ = std::move(*meta);
-    layout_->addWidget(infoRow());
+    if (!menuButton_)
+        layout_->addWidget(infoRow());
 
     if (meta_.isImage() || meta_.isPDF())
-        loadData();
+        loadData(seen);
     else if (meta_.isVideo() || meta_.isAudio())
-        openSource();
+        openSource(seen);
     else
         showFileCard();
 }
 
-void AttachmentView::loadData() {
+void AttachmentView::loadData(const FileStamps& seen) {
     auto* spinner = new Spinner;
     spinner->setFixedHeight(120);
     setContent(spinner);
 
-    model_.attachmentData(id_, [self = QPointer(this)](Outcome<QByteArray> data) {
+    model_.attachmentData(id_, [self = QPointer(this), seen](Outcome<QByteArray> data) {
         if (!self)
             return;
         if (!data)
-            self->showFailure(data.errorMessage());
+            self->showUnreadable(data.errorMessage(), seen);
         else if (self->meta_.isPDF())
             self->setContent(new PDFPreview(data.value()));
         else
@@ -119,15 +166,17 @@ void AttachmentView::showPicture(const QByteArray& data) {
         });
 }
 
-void AttachmentView::openSource() {
+void AttachmentView::openSource(const FileStamps& seen) {
     try {
         const auto source = std::make_shared<EncryptedMediaSource>(model_.vault()->openAttachment(id_));
         std::unique_ptr<Playback> playback = model_.platform().media().open(source->url(), source);
         // Queued, because the card takes the place of the player, which owns the sender.
-        connect(playback.get(), &Playback::didFail, this, &AttachmentView::showFailure, Qt::QueuedConnection);
+        connect(
+            playback.get(), &Playback::didFail, this,
+            [this, seen](const QString& message) { showUnreadable(message, seen); }, Qt::QueuedConnection);
         setContent(new MediaPlayer(std::move(playback), meta_.isVideo()));
     } catch (const std::exception&) {
-        showFailure(messageOf(std::current_exception()));
+        showUnreadable(messageOf(std::current_exception()), seen);
     }
 }
 

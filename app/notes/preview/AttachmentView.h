@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/attachments/AttachmentMeta.h"
+#include "core/support/Files.h"
 
 #include <QWidget>
 
 class QBoxLayout;
+class QFileSystemWatcher;
 class QMenu;
 
 namespace wrenly {
@@ -38,10 +40,19 @@ signals:
 private:
     enum class ExportKind { file, clipboard };
 
+    /// The stamps of the attachment's files, none for one that is missing.
+    using FileStamps = std::vector<std::optional<FileStatus>>;
+    FileStamps fileStamps() const;
+
+    /// Shows what cannot be read of the files, as they were when reading began, and reads them again once they change.
+    void showUnreadable(const QString& message, FileStamps seen);
+    void watchFiles();
+    void loadIfChanged();
+
     void load();
-    void loadData();
+    void loadData(const FileStamps& seen);
     void showPicture(const QByteArray& data);
-    void openSource();
+    void openSource(const FileStamps& seen);
     void showFileCard();
     void showFailure(const QString& message);
     void setContent(QWidget* content);
@@ -60,6 +71,8 @@ private:
     QBoxLayout* layout_;
     QWidget* content_ = nullptr;
     QWidget* menuButton_ = nullptr;
+    std::optional<FileStamps> unreadable_;
+    QFileSystemWatcher* watcher_ = nullptr;
 };
 
 /// The symbol on the card of a file that is not shown or played.

@@ -119,6 +119,34 @@ TEST_F(Sharing, APollTellsOfUnreadableItemsOnlyWhenTheirNumberChanges) {
     EXPECT_EQ(noticeAfterPoll(), "");
 }
 
+TEST_F(Sharing, APollLeavesAnItemThatFailedUnreadUntilTheNextUnlockAndKeepsCountingIt) {
+    model.setShared(true);
+    model.lock();
+    EXPECT_EQ(shareFiles({file("large.bin", QByteArray(300'000, 'x'))}), "saved");
+    // Sound up to its end, where it is longer than it promised: it is read whole before it fails.
+    const Path item = Vault::inboxItems({disk->inboxURL()}).at(0);
+    putFile(item, contentsOf(item) + '!');
+    FailingFileSystem files;
+    int opened = 0;
+    files.setRule([&](const FailingFileSystem::Call& call) {
+        opened += call.operation == FailingFileSystem::opening && call.path.filename() == item.filename() ? 1 : 0;
+        return 0;
+    });
+    const QString notice = "1 shared item(s) in the inbox couldn't be opened and were left there.";
+
+    unlock();
+    EXPECT_EQ(error(), notice);
+    EXPECT_GT(std::exchange(opened, 0), 0);
+    advance(9s);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(model.pendingInboxCount(), 1);
+
+    model.lock();
+    unlock();
+    EXPECT_EQ(error(), notice);
+    EXPECT_GT(opened, 0);
+}
+
 TEST_F(Sharing, AnImportThatCannotBeWrittenKeepsTheItemsForTheNextUnlock) {
     model.lock();
     EXPECT_EQ(share("text/plain", "Call the plumber"), "saved");

@@ -13,6 +13,7 @@ namespace wrenly {
 namespace {
 
 using namespace testing;
+using namespace std::chrono_literals;
 
 auto imported(std::size_t notes, int skipped) {
     return AllOf(Field("notes", &InboxImport::notes, SizeIs(notes)), Field("skipped", &InboxImport::skipped, skipped));
@@ -28,6 +29,9 @@ struct VaultInboxTest : Test {
         return InboxCrypto::write(data, "file", type, vault->ensureInboxKey(), inbox);
     }
     std::vector<Path> waiting() const { return Vault::inboxItems({inbox}); }
+
+    /// As the next unlock would find it, which has forgotten what failed before.
+    void unlockAgain() { vault = Vault::unlock(vault->url(), vault->exportKey()); }
 
     TemporaryFolder folder;
     std::shared_ptr<Vault> vault = createTestVault(folder / "vault");
@@ -102,6 +106,61 @@ TEST_F(VaultInboxTest, LeavesAndCountsWhatItCannotImport) {
     EXPECT_EQ(filesUnder(folder.path()), before);
 }
 
+TEST_F(VaultInboxTest, ReadsAFailedItemAgainOnlyOnceItsFileHasChangedOrTheVaultIsUnlockedAgain) {
+    // Sound up to its end, where it is longer than it promised: an import reads the whole of it before it fails.
+    const Path item = shareFile(patternBytes(200'000));
+    putFile(item, contentsOf(item) + '!');
+    shareText(inbox);
+    const Path replacement = folder / "replacement";
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"nothing", [] {}},
+        {"its time", [&] { std::filesystem::last_write_time(item, std::filesystem::last_write_time(item) + 1s); }},
+        {"its size", [&] { putFile(item, contentsOf(item) + '!'); }},
+        {"the file, for a copy of the same size and time",
+         [&] {
+             std::filesystem::copy_file(item, replacement);
+             std::filesystem::last_write_time(replacement, std::filesystem::last_write_time(item));
+             std::filesystem::rename(replacement, item);
+         }},
+        {"the unlock", [&] { unlockAgain(); }},
+    };
+    EXPECT_THAT(vault->importInbox(), imported(1, 1));
+    for (const auto& [change, make] : changes) {
+        SCOPED_TRACE(change);
+        make();
+        FailingFileSystem disk;
+        int opened = 0;
+        disk.setRule([&](const FailingFileSystem::Call& call) {
+            opened += call.operation == FailingFileSystem::opening && call.path.filename() == item.filename() ? 1 : 0;
+            return 0;
+        });
+        EXPECT_THAT(vault->importInbox(), imported(0, 1));
+        EXPECT_EQ(opened > 0, change != "nothing");
+        EXPECT_THAT(waiting(), ElementsAre(item));
+    }
+}
+
+TEST_F(VaultInboxTest, AnItemThatLackedItsKeyHasFailedButOneLeftForAnotherVaultHasNot) {
+    vault->ensureInboxKey();
+    std::filesystem::rename(inbox / "keys", folder / "ours");
+    const Path item = shareText(inbox);
+    const Path elsewhere = shareText(folder / "extra");
+    std::filesystem::rename(inbox / "keys", folder / "theirs");
+    std::filesystem::rename(folder / "ours", inbox / "keys");
+    EXPECT_THAT(vault->importInbox({folder / "extra"}), imported(0, 1));
+
+    // Another machine's key pair arrives: the item in the inbox waits for the next unlock, the other does not.
+    for (const auto& key : std::filesystem::directory_iterator(folder / "theirs"))
+        std::filesystem::copy_file(key.path(), inbox / "keys" / key.path().filename());
+    EXPECT_THAT(vault->importInbox({folder / "extra"}), imported(1, 1));
+    EXPECT_EQ(vault->readNote(idOf(elsewhere)).body, "text\n");
+    EXPECT_THAT(waiting(), ElementsAre(item));
+
+    unlockAgain();
+    EXPECT_THAT(vault->importInbox(), imported(1, 0));
+    EXPECT_EQ(vault->readNote(idOf(item)).body, "text\n");
+}
+
 TEST_F(VaultInboxTest, ImportsTheLongestTextThatCanBeShared) {
     const Bytes key = vault->ensureInboxKey();
     const std::size_t framing =
@@ -129,9 +188,11 @@ TEST_F(VaultInboxTest, AnItemThatComesAgainIsDeletedAndChangesNothing) {
     });
     EXPECT_THAT(vault->importInbox(), imported(0, 1)) << "a note that cannot be read is still a note";
     disk.fail(FailingFileSystem::syncing, "notes");
+    unlockAgain();
     EXPECT_THAT(vault->importInbox(), imported(0, 1)) << "the note is not known to be durable";
 
     disk.heal();
+    unlockAgain();
     EXPECT_THAT(vault->importInbox(), imported(0, 0));
     EXPECT_EQ(vault->readNote(idOf(item)).body, "edited");
     EXPECT_THAT(waiting(), IsEmpty());
@@ -198,6 +259,7 @@ TEST_F(VaultInboxTest, KeepsTheItemUntilAllOfItIsStoredAndThenCarriesOn) {
         EXPECT_THAT(waiting(), ElementsAre(item));
 
         disk.heal();
+        unlockAgain();
         EXPECT_THAT(vault->importInbox(), imported(1, 0));
         EXPECT_THAT(waiting(), IsEmpty());
         EXPECT_EQ(vault->readMeta(idOf(item)).title, "file");
@@ -249,6 +311,7 @@ TEST_F(VaultInboxTest, ACleanUpThatOverlapsAnImportSparesItsAttachment) {
     EXPECT_EQ(vault->collectGarbage(referencedBeforeTheImport, later), 0);
 
     disk.heal();
+    unlockAgain();
     EXPECT_THAT(vault->importInbox(), imported(1, 0));
     EXPECT_EQ(vault->collectGarbage(referencedBeforeTheImport, later), 0);
 

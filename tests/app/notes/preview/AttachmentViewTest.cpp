@@ -16,6 +16,7 @@ namespace {
 
 using testing::Contains;
 using testing::UnorderedElementsAre;
+using namespace std::chrono_literals;
 
 class AttachmentViewTest : public PreviewFixture {
 protected:
@@ -112,6 +113,59 @@ TEST_F(AttachmentViewTest, WhatCannotBeShownBecomesACardAndLeavesNothingBehind) 
 
     show(link(store("application/pdf", "junk")));
     EXPECT_EQ(count<PDFPreview>(), 1);
+}
+
+TEST_F(AttachmentViewTest, APictureThatCouldNotBeOpenedAppearsOnceItsFilesArrive) {
+    const Path away = platform.workspace().homeFolder() / "in transit";
+    std::filesystem::create_directory(away);
+    for (const bool shared : {true, false}) {
+        model.setShared(shared);
+        for (const std::size_t missing : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "shared " << shared << ", missing " << missing);
+            const Uuid id = store("image/jpeg", sample("sideways.jpg"));
+            std::vector<Path> files = disk->attachmentFiles(id);
+            files.erase(files.begin(), files.end() - static_cast<std::ptrdiff_t>(missing));
+            for (const Path& file : files)
+                std::filesystem::rename(file, away / file.filename());
+            show(link(id));
+            const QString failure =
+                missing == 2 ? "Not available (not downloaded yet, or removed)"
+                             : "Couldn't open “" + toQString(id.lower()) + ".att”: No such file or directory.";
+            EXPECT_THAT(texts(preview), Contains(failure));
+            model.pollChanges();
+            EXPECT_EQ(count<Spinner>(), 0) << "nothing has changed, so nothing is read";
+
+            for (const Path& file : files)
+                std::filesystem::rename(away / file.filename(), file);
+            if (shared) {
+                model.pollChanges();
+                EXPECT_EQ(count<Spinner>(), 1) << "the poll reads it again";
+            }
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    settleViews();
+                    return count<PictureView>() == 1;
+                },
+                10'000));
+        }
+    }
+}
+
+TEST_F(AttachmentViewTest, APlayerThatFailedIsMadeAgainOnceItsFileChanges) {
+    model.setShared(true);
+    const Uuid id = store("video/mp4", "junk");
+    show(link(id));
+    emit platform.media().opened.back()->didFail("A file in the vault failed its integrity check.");
+    settleViews();
+    EXPECT_EQ(count<MediaPlayer>(), 0);
+    const std::size_t opened = platform.media().opened.size();
+    model.pollChanges();
+    EXPECT_EQ(platform.media().opened.size(), opened) << "nothing has changed, so nothing is read";
+
+    std::filesystem::last_write_time(encryptedFile(id), std::filesystem::last_write_time(encryptedFile(id)) + 1s);
+    model.pollChanges();
+    EXPECT_EQ(platform.media().opened.size(), opened + 1);
+    EXPECT_EQ(count<MediaPlayer>(), 1);
 }
 
 TEST_F(AttachmentViewTest, ALockStopsPlaybackAndDropsEveryPicture) {
