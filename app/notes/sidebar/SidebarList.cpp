@@ -142,11 +142,6 @@ void SidebarList::focusOutEvent(QFocusEvent* event) {
     viewport()->update();
 }
 
-void SidebarList::focusOutEvent(QFocusEvent* event) {
-    QListView::focusOutEvent(event);
-    viewport()->update();
-}
-
 QModelIndex SidebarList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     const QModelIndex index = QListView::moveCursor(action, modifiers);
     return rows_->get<SectionHeader>(index) ? rows_->index(index.row() + 1) : index;
