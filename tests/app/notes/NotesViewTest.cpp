@@ -65,7 +65,7 @@ TEST_F(NotesViewTest, TheToolbarActsOnTheOpenNote) {
 }
 
 TEST_F(NotesViewTest, EditAndPreviewAreOneChoiceOfTwoForAssistiveTools) {
-    button("New note (⌘N)").click();
+    button("New note (Ctrl+N)").click();
     QAccessibleInterface& mode = findAccessible(accessible(*view), QAccessible::Grouping, "Mode");
     const auto segments = [&] {
         QStringList found;
@@ -253,7 +253,7 @@ TEST_F(NotesViewTest, TheHelpTakesTheFocusAndIsReadOut) {
     postCommand(Commands::showHelp);
     QAccessibleInterface& focused = accessible(required(QApplication::focusWidget()));
     EXPECT_EQ(focused.role(), QAccessible::Dialog);
-    EXPECT_EQ(focused.text(QAccessible::Name), button("Help and keyboard shortcuts (⌘?)").accessibleName());
+    EXPECT_EQ(focused.text(QAccessible::Name), button("Help and keyboard shortcuts (Ctrl+?)").accessibleName());
     for (const char* text : {"WrenlyNotes", "Notes are encrypted on disk. Only the note on screen is decrypted.",
                              "New note (in the selected folder)", "New note from clipboard"})
         EXPECT_THAT(focused.text(QAccessible::Description).split('\n'), Contains(text));
