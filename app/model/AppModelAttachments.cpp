@@ -69,13 +69,18 @@ void AppModel::attachmentData(const Uuid& id, Completion<QByteArray> done) {
         return done(locked);
 
     platform_.scheduler().run<QByteArray>(
-        this, [vault = vault_, id] { return toQByteArray(vault->openAttachment(id)->readAll()); },
+        this,
+        [vault = vault_, id] {
+            Bytes plain = vault->openAttachment(id)->readAll();
+            return takeSecret(plain);
+        },
         [this, id, locked, vault = vault_, note = selectedID_, done = std::move(done)](Outcome<QByteArray> bytes) {
-            if (vault != vault_)
-                return done(locked);
-            if (bytes && note && note == selectedID_)
+            const bool isCurrent = vault == vault_;
+            if (bytes && isCurrent && note && note == selectedID_)
                 attachmentCache_[id] = bytes.value();
-            done(std::move(bytes));
+            done(isCurrent ? bytes : Outcome<QByteArray>(locked));
+            if (bytes)
+                releaseSecret(bytes.value());
         });
 }
 

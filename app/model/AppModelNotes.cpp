@@ -105,6 +105,8 @@ void AppModel::closeNote() {
         return;
     const Update update(*this);
     saveTask_.reset();
+    for (auto& [id, bytes] : attachmentCache_)
+        releaseSecret(bytes);
     attachmentCache_.clear();
     assign(selectedID_, std::nullopt, &AppModel::selectedIDDidChange);
     setSidebarSelection(std::nullopt);

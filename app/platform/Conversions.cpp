@@ -1,5 +1,7 @@
 #include "app/platform/Conversions.h"
 
+#include "core/support/Secret.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -25,6 +27,19 @@ Path toPath(const QString& path) {
 
 QByteArray toQByteArray(ByteView bytes) {
     return {asText(bytes).data(), std::ssize(bytes)};
+}
+
+QByteArray takeSecret(Bytes& plain) {
+    QByteArray bytes = toQByteArray(plain);
+    wipe(plain.data(), plain.size());
+    plain = {};
+    return bytes;
+}
+
+void releaseSecret(QByteArray& bytes) {
+    if (bytes.isDetached())
+        wipe(const_cast<char*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+    bytes = QByteArray();
 }
 
 ByteView asBytes(const QByteArray& bytes) {

@@ -18,6 +18,13 @@ QString pathToQString(const Path& path);
 Path toPath(const QString& path);
 
 QByteArray toQByteArray(ByteView bytes);
+
+/// For plain bytes of an attachment: the copy, with `plain` wiped and emptied.
+QByteArray takeSecret(Bytes& plain);
+
+/// Lets go of bytes that held something secret. They are wiped unless another copy still shares them, whose holder is
+/// then the last and the one to call this.
+void releaseSecret(QByteArray& bytes);
 ByteView asBytes(const QByteArray& bytes);
 
 QDateTime toQDateTime(Date date);

@@ -14,6 +14,9 @@ namespace {
 template <typename T>
 using Owned = std::unique_ptr<T, void (*)(T*)>;
 
+static_assert(argon2idSensitivePasses == crypto_pwhash_OPSLIMIT_SENSITIVE &&
+              argon2idSensitiveMemory == crypto_pwhash_MEMLIMIT_SENSITIVE);
+
 constexpr const char* libraryFailed = "A cryptographic operation failed.";
 
 void require(bool succeeded, const char* message = libraryFailed) {
@@ -140,9 +143,11 @@ std::optional<SecretBytes> argon2id(std::string_view password, ByteView salt, st
     if (opsLimit < 0 || memLimit < 0 || salt.size() != crypto_pwhash_SALTBYTES)
         return std::nullopt;
     SecretBytes key(keySize);
-    if (crypto_pwhash(key.data(), key.size(), password.empty() ? "" : password.data(), password.size(), salt.data(),
-                      static_cast<std::uint64_t>(opsLimit), static_cast<std::size_t>(memLimit),
-                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+    const int result = crypto_pwhash(key.data(), key.size(), password.empty() ? "" : password.data(), password.size(),
+                                     salt.data(), static_cast<std::uint64_t>(opsLimit),
+                                     static_cast<std::size_t>(memLimit), crypto_pwhash_ALG_ARGON2ID13);
+    wipeStackBelowCaller(); // The hashing leaves pieces of its output there.
+    if (result != 0)
         return std::nullopt;
     return key;
 }

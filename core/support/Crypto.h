@@ -27,6 +27,10 @@ Digest sha256(ByteView bytes);
 
 SecretBytes hkdfSha256(ByteView secret, ByteView salt, ByteView info);
 
+/// The costliest of libsodium's presets for Argon2id: 4 passes over 1 GiB.
+inline constexpr std::int64_t argon2idSensitivePasses = 4;
+inline constexpr std::int64_t argon2idSensitiveMemory = std::int64_t{1} << 30;
+
 /// Argon2id 1.3. None when the salt or the limits are out of range, or the memory cannot be had.
 std::optional<SecretBytes> argon2id(std::string_view password, ByteView salt, std::int64_t opsLimit,
                                     std::int64_t memLimit);

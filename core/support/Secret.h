@@ -9,6 +9,18 @@ namespace wrenly {
 /// Zeroes memory in a way that the compiler may not leave out.
 void wipe(void* data, std::size_t size);
 
+/// Zeroes the stack below the caller's frame, 64 KiB of it. Calls that have returned leave there what they held, and
+/// libraries keep keys and plain text in frames of their own, which no call of theirs wipes.
+void wipeStackBelowCaller();
+
+/// Wipes the stack below the frame that holds it when that frame ends, by a return or by an exception.
+struct StackWiper {
+    StackWiper() = default;
+    StackWiper(const StackWiper&) = delete;
+    StackWiper& operator=(const StackWiper&) = delete;
+    ~StackWiper() { wipeStackBelowCaller(); }
+};
+
 template <typename T>
 struct WipingAllocator {
     using value_type = T;

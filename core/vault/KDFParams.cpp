@@ -15,6 +15,15 @@ KDFParams withFreshSalt(std::int64_t opsLimit, std::int64_t memLimit) {
     return kdf;
 }
 
+/// The limits lie in the clear in the header, so anyone who can write to the folder sets them. No vault needs more than
+/// libsodium's costliest preset, which keeps a changed header from taking all memory or hashing for hours.
+bool isTooCostly(const KDFParams& kdf) {
+    constexpr std::int64_t mostWork = crypto::argon2idSensitivePasses * crypto::argon2idSensitiveMemory;
+    if (kdf.memLimit > crypto::argon2idSensitiveMemory)
+        return true;
+    return kdf.opsLimit > 0 && kdf.memLimit > 0 && kdf.opsLimit > mostWork / kdf.memLimit;
+}
+
 } // namespace
 
 KDFParams KDFParams::moderate() {
@@ -28,6 +37,8 @@ KDFParams KDFParams::fastForTesting() {
 SecretBytes deriveWrappingKey(std::string_view password, const KDFParams& kdf) {
     if (kdf.algorithm != KDFParams::argon2id)
         throw VaultError(VaultError::unsupportedFormat);
+    if (isTooCostly(kdf))
+        throw VaultError(VaultError::derivationTooCostly);
     auto key = crypto::argon2id(password, kdf.salt, kdf.opsLimit, kdf.memLimit);
     if (!key)
         throw VaultError(VaultError::keyDerivationFailed);

@@ -20,7 +20,9 @@ struct KDFParams {
     bool operator==(const KDFParams&) const = default;
 };
 
-/// Slow by design. Throws `unsupportedFormat` for an unknown algorithm and `keyDerivationFailed` for bad parameters.
+/// Slow by design. Throws `unsupportedFormat` for an unknown algorithm, `derivationTooCostly`, before any hashing, for
+/// limits that ask for more memory or work than libsodium's sensitive preset, and `keyDerivationFailed` for other bad
+/// parameters.
 SecretBytes deriveWrappingKey(std::string_view password, const KDFParams& kdf);
 
 } // namespace wrenly

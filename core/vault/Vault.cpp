@@ -66,11 +66,15 @@ void removeEmptyFolders(const std::vector<Path>& made) noexcept {
     }
 }
 
+/// The wrapping key passes through frames of the libraries' own, and is as good as the vault key to anyone who can read
+/// the header.
 Bytes wrapKey(ByteView key, std::string_view password, const KDFParams& kdf) {
+    const StackWiper wiper;
     return sealRecord(key, deriveWrappingKey(password, kdf), labels::vaultKey);
 }
 
 SecretBytes unwrapKey(const VaultHeader& header, std::string_view password) {
+    const StackWiper wiper;
     const SecretBytes wrappingKey = deriveWrappingKey(password, header.kdf);
     try {
         return openRecord(header.wrappedKey, wrappingKey, labels::vaultKey);

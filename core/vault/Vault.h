@@ -178,6 +178,7 @@ private:
     void updateHeader(const std::function<void(VaultHeader&)>& change);
 
     void migrateVersion1();
+    /// The metadata to write, for each text whose own does not open.
     std::vector<NoteMeta> version1Notes() const;
     void bumpVersion(std::int64_t to, std::string_view backup);
 

@@ -27,6 +27,9 @@ std::string messageOf(VaultError::Kind kind) {
         return "A file in the vault is damaged.";
     case VaultError::keyDerivationFailed:
         return "Couldn't derive the key from the password.";
+    case VaultError::derivationTooCostly:
+        return "This vault's settings ask for more memory or time to check the password than WrenlyNotes allows. Its "
+               "vault.json may have been changed.";
     case VaultError::folderNotEmpty:
         return "Only empty folders can be deleted. Move or delete what's inside first.";
     case VaultError::noteTooLong:

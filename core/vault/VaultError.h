@@ -19,6 +19,7 @@ public:
         authenticationFailed,
         corrupted,
         keyDerivationFailed,
+        derivationTooCostly,
         folderNotEmpty,
         noteTooLong,
         hintTooLong,

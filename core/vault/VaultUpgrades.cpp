@@ -81,8 +81,20 @@ bool Vault::migrateIfNeeded() {
 
 std::vector<NoteMeta> Vault::version1Notes() const {
     const auto list = readNoteList(url_, key_);
+    // The version lies in the clear, so a vault of any version may say 1. Metadata that opens under the vault key was
+    // written by version 2 or later, or by an earlier try of this step, and knows more than the list and the text.
+    const auto hasMeta = [&](const Uuid& id) {
+        try {
+            readItem(items::noteMeta, id);
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    };
     std::vector<NoteMeta> notes;
     for (const Uuid& id : listBodies(url_)) {
+        if (hasMeta(id))
+            continue; // Nor is its text read, so a text that does not open cannot stop the step.
         const std::string title = titleOf(*this, id); // Also proves, of a listed note, that it opens.
         if (const auto listed = list.find(id); listed != list.end()) {
             notes.push_back(listed->second);

@@ -7,7 +7,11 @@
 
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <fstream>
 #include <sstream>
 
 namespace wrenly {
@@ -31,6 +35,46 @@ std::string withoutLocalSockets(const std::string& trace) {
             rest += line + '\n';
     }
     return rest;
+}
+
+/// The PDF library inside Qt parses from buffers of its own allocator, which it frees unwiped when the document closes,
+/// and no call reaches them. That allocator maps blocks of 2 MiB and keeps the first 16 KiB of each for itself.
+bool isPdfLibraryBlock(std::uintptr_t start) {
+    constexpr std::uintptr_t block = 2 << 20;
+    constexpr std::uintptr_t reserved = 16 << 10;
+    return start % block == reserved;
+}
+
+/// Where each of `secrets` lies in the writable memory of a process, as "what, at address in region". Bytes of a PDF
+/// are not looked for where the PDF library keeps its own.
+std::vector<std::string> findInMemory(pid_t pid, const std::map<std::string, std::string>& secrets) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    const int memory = ::open((proc + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    if (memory < 0)
+        throw std::runtime_error("Cannot read the memory of " + proc);
+    std::vector<std::string> found;
+    std::ifstream maps(proc + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t start = 0;
+        std::uintptr_t end = 0;
+        char permissions[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &start, &end, permissions) != 3 || permissions[1] != 'w')
+            continue;
+        std::string bytes(end - start, '\0');
+        const ssize_t size = ::pread(memory, bytes.data(), bytes.size(), static_cast<off_t>(start));
+        bytes.resize(size < 0 ? 0 : size);
+        for (const auto& [name, secret] : secrets) {
+            if (name.ends_with(".pdf") && isPdfLibraryBlock(start))
+                continue;
+            for (auto at = bytes.find(secret); at != std::string::npos; at = bytes.find(secret, at + 1)) {
+                std::ostringstream place;
+                place << name << ", at 0x" << std::hex << start + at << " in " << line;
+                found.push_back(place.str());
+            }
+        }
+    }
+    ::close(memory);
+    return found;
 }
 
 class SecrecyTest : public MediaFixture {
@@ -124,6 +168,38 @@ TEST_F(SecrecyTest, NoSecretIsWrittenAnywhereAndNoNetworkIsUsed) {
         for (const auto& [file, contents] : files)
             EXPECT_EQ(contents.find(bytes), std::string::npos) << name << " is in " << file;
     }
+}
+
+TEST_F(SecrecyTest, AfterLockNoKeyAndNoAttachmentThatWasShownIsLeftInMemory) {
+    vault = program.addVault();
+    const TemporaryFolder outside;
+    putFile(outside / "kestrel.png", picture());
+    const auto store = [&](const std::string& title, const Path& file, const std::string& type) {
+        const AttachmentMeta meta = vault->addAttachment(file, file.filename().string(), type);
+        const std::string content = contentsOf(file);
+        secrets["the key of " + meta.name] = asText(meta.key);
+        for (std::size_t at = 0; at + 32 <= content.size(); at += content.size() / 4)
+            secrets["bytes " + std::to_string(at) + " of " + meta.name] = content.substr(at, 32);
+        addNote(*vault, title + "\n![link](" + std::string(attachmentLinkPrefix) + meta.id.upper() + ")");
+    };
+    store("kestrel picture", outside / "kestrel.png", "image/png");
+    store("kestrel papers", fixturePath("media/pages.pdf"), "application/pdf");
+    store("kestrel film", fixturePath("media/colours.mp4"), "video/mp4");
+    secrets["the vault key"] = asText(vault->exportKey());
+    secrets["the wrapping key"] = asText(deriveWrappingKey(Program::password, vault->header().kdf));
+
+    const ChildProcess& process = program.start();
+    unlock();
+    click("kestrel picture"); // A note that is not being written opens in the preview.
+    waitForColor(pictureColor);
+    click("kestrel papers");
+    waitForColor(pdfColor);
+    click("kestrel film");
+    playVideo();
+    desktop.press("ctrl+l");
+    waitUntilLocked();
+
+    EXPECT_THAT(findInMemory(process.pid(), secrets), testing::IsEmpty());
 }
 
 } // namespace

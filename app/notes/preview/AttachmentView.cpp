@@ -157,7 +157,12 @@ void AttachmentView::loadData(const FileStamps& seen) {
 void AttachmentView::showPicture(const QByteArray& data) {
     const QSize bounds = PictureView::largestSize * devicePixelRatio();
     model_.platform().scheduler().run<QImage>(
-        this, [data, bounds] { return decodePicture(data, bounds); },
+        this,
+        [data = QByteArray(data), bounds]() mutable {
+            QImage picture = decodePicture(data, bounds);
+            releaseSecret(data);
+            return picture;
+        },
         [this](Outcome<QImage> picture) {
             if (picture && !picture.value().isNull())
                 setContent(new PictureView(std::move(picture.value())));

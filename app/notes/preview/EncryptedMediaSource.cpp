@@ -2,6 +2,7 @@
 
 #include "app/platform/Conversions.h"
 #include "app/platform/MimeTypes.h"
+#include "core/support/Secret.h"
 
 #include <QMimeDatabase>
 
@@ -41,11 +42,12 @@ void EncryptedMediaSource::send(const LoadingRequest::Data& wanted, const std::f
         end = wanted.requestedOffset + *wanted.requestedLength;
 
     while (start < end && !isCancelled()) {
-        const Bytes bytes = reader_->read(start, std::min(end - start, largestResponse));
+        Bytes bytes = reader_->read(start, std::min(end - start, largestResponse));
         if (bytes.empty())
             return;
         wanted.respond(bytes);
         start += std::ssize(bytes);
+        wipe(bytes.data(), bytes.size()); // The player has a copy of its own now.
     }
 }
 

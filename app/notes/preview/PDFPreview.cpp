@@ -1,6 +1,7 @@
 #include "app/notes/preview/PDFPreview.h"
 
 #include "app/notes/preview/RoundedCorners.h"
+#include "app/platform/Conversions.h"
 #include "app/widgets/Theme.h"
 
 #include <QEvent>
@@ -40,6 +41,13 @@ PDFPreview::PDFPreview(const QByteArray& data, QWidget* parent) : QWidget(parent
         view_.setDocument(&document_);
     new RoundedCorners(this);
     applyTheme();
+}
+
+PDFPreview::~PDFPreview() {
+    view_.setDocument(nullptr);
+    document_.close();
+    buffer_.close();
+    releaseSecret(buffer_.buffer());
 }
 
 int PDFPreview::heightForWidth(int width) const {

@@ -12,6 +12,10 @@ class PDFPreview : public QWidget {
 
 public:
     explicit PDFPreview(const QByteArray& data, QWidget* parent = nullptr);
+    ~PDFPreview() override;
+
+    PDFPreview(const PDFPreview&) = delete;
+    PDFPreview& operator=(const PDFPreview&) = delete;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -101,7 +101,8 @@ QImage decodePicture(const QByteArray& bytes, QSize bounds) {
 
     QBuffer buffer;
     buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
+    // A buffered device would keep a copy of its own, which it would not wipe.
+    buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     QImageReader reader(&buffer);
     return isSelfContained(reader.format()) ? decodeRaster(reader, bounds) : decodeSvg(bytes, bounds);
 }

@@ -1,5 +1,7 @@
 #include "app/platform/linux/LinuxScheduler.h"
 
+#include "core/support/Secret.h"
+
 #include <QBasicTimer>
 
 #include <sys/resource.h>
@@ -52,11 +54,17 @@ void LinuxScheduler::post(Task task) {
 }
 
 void LinuxScheduler::start(Priority priority, Task task) {
+    // Tasks decrypt, and the libraries leave keys and plain text in frames of their own that the next task of the
+    // thread may never reach, for as long as the pool keeps the thread.
     if (priority == Priority::userInitiated) {
-        userInitiated_.start(std::move(task));
+        userInitiated_.start([task = std::move(task)] {
+            const StackWiper wiper;
+            task();
+        });
         return;
     }
     background_.start([task = std::move(task)] {
+        const StackWiper wiper;
         // A thread cannot get its priority back, hence a pool of its own.
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), backgroundNiceness);
         task();

@@ -1,9 +1,11 @@
 #include "app/platform/linux/LoaderElement.h"
 
 #include "app/platform/Outcome.h"
+#include "core/support/Secret.h"
 
 #include <gst/base/gstbasesrc.h>
 
+#include <algorithm>
 #include <array>
 
 namespace wrenly {
@@ -24,6 +26,18 @@ LoadingRequest::ContentInformation contentInformation(GstBaseSrc* source) {
     request.contentInformationRequest = LoadingRequest::ContentInformation{};
     loaderOf(source).answer(request);
     return request.contentInformationRequest.value_or(LoadingRequest::ContentInformation{});
+}
+
+/// The player's buffers hold plain bytes of the attachment, so they are the program's own, and wiped when freed.
+GstFlowReturn allocate(GstBaseSrc*, guint64, guint size, GstBuffer** buffer) {
+    auto* block = new std::vector<guint8>(std::max(size, 1U)); // Wrapped memory may not be null.
+    *buffer =
+        gst_buffer_new_wrapped_full(GstMemoryFlags{}, block->data(), block->size(), 0, size, block, [](gpointer kept) {
+            auto* freed = static_cast<std::vector<guint8>*>(kept);
+            wipe(freed->data(), freed->size());
+            delete freed;
+        });
+    return GST_FLOW_OK;
 }
 
 gboolean start(GstBaseSrc* source) {
@@ -80,6 +94,7 @@ void initialiseClass(gpointer type, gpointer) {
     source->start = start;
     source->is_seekable = isSeekable;
     source->get_size = getSize;
+    source->alloc = allocate;
     source->fill = fill;
 }
 

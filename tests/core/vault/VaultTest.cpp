@@ -145,7 +145,9 @@ TEST_F(VaultTest, TellsWhatIsWrongWithAHeader) {
         {"argon2id13", "argon2id", VaultError::unsupportedFormat},
         {"\"opsLimit\": 2", "\"opsLimit\": 0", VaultError::keyDerivationFailed},
         {"8388608", "-1", VaultError::keyDerivationFailed},
-        {"8388608", "9223372036854775807", VaultError::keyDerivationFailed},
+        {"8388608", "9223372036854775807", VaultError::derivationTooCostly},
+        {"8388608", "1073741825", VaultError::derivationTooCostly},
+        {"\"opsLimit\": 2", "\"opsLimit\": 4294967295", VaultError::derivationTooCostly},
         {"\"salt\": \"", "\"salt\": \"AAAA", VaultError::keyDerivationFailed},
         {"\"wrappedKey\": \"", "\"wrappedKey\": \"\", \"was\": \"", VaultError::wrongPassword},
     };
@@ -156,6 +158,24 @@ TEST_F(VaultTest, TellsWhatIsWrongWithAHeader) {
         putFile(at / "vault.json", sound);
     }
     EXPECT_THAT([&] { Vault::readHeader(folder.path()); }, raises(VaultError::notAVault));
+}
+
+TEST_F(VaultTest, OpensAVaultMadeWithTheCostliestSettingsThatItAllows) {
+    KDFParams sensitive = KDFParams::fastForTesting();
+    sensitive.opsLimit = 4;
+    sensitive.memLimit = std::int64_t{1} << 30;
+    const Path costly = folder / "costly";
+    Vault::create(costly, testPassword, "", VaultStorage::local, sensitive);
+    EXPECT_NO_THROW(Vault::unlock(costly, testPassword));
+
+    // The same work over the least memory passes the bound (and fails on the salt, unhashed); one pass more does not.
+    KDFParams spread = sensitive;
+    spread.memLimit = 8192;
+    spread.opsLimit = sensitive.opsLimit * sensitive.memLimit / spread.memLimit;
+    spread.salt.pop_back();
+    EXPECT_THAT([&] { deriveWrappingKey(testPassword, spread); }, raises(VaultError::keyDerivationFailed));
+    ++spread.opsLimit;
+    EXPECT_THAT([&] { deriveWrappingKey(testPassword, spread); }, raises(VaultError::derivationTooCostly));
 }
 
 TEST_F(VaultTest, RefusesAsDamagedAFileLongerThanAnyItWritesAndReadsNoFurther) {

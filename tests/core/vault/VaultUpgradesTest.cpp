@@ -37,6 +37,47 @@ TEST_F(VaultUpgradesTest, GivesEachVersion1NoteItsOwnMetadata) {
     EXPECT_FALSE(vault->migrateIfNeeded());
 }
 
+TEST_F(VaultUpgradesTest, AVersion1VaultCutShortEndsAsOneThatWasNot) {
+    openSample("version-1");
+    const Path unlisted = fileOf(items::noteBody, sampleID(12));
+    last_write_time(unlisted, std::chrono::file_clock::from_sys(sampleDate));
+    {
+        FailingFileSystem disk;
+        disk.fail(FailingFileSystem::renaming, "/vault.json");
+        EXPECT_THAT([&] { vault->migrateIfNeeded(); }, raises(VaultError::migrationFailed));
+    }
+    ASSERT_EQ(Vault::readHeader(at).version, 1);
+    ASSERT_TRUE(std::filesystem::exists(fileOf(items::noteMeta, sampleID(11))));
+
+    vault = Vault::unlock(at, samplePassword);
+    EXPECT_TRUE(vault->migrateIfNeeded());
+    EXPECT_THAT(vault->loadNotes(),
+                UnorderedElementsAre(NoteMeta{sampleID(11), "From the list", true, sampleDate, sampleDate, {}},
+                                     NoteMeta{sampleID(12), "Not listed", false, sampleDate, sampleDate, {}}));
+    EXPECT_EQ(Vault::readHeader(at).version, 4);
+}
+
+TEST_F(VaultUpgradesTest, KeepsTheMetadataOfAVaultWhoseVersionWasLowered) {
+    const Uuid work = Uuid::random();
+    vault->saveFolder({work, "Work", {}, sampleDate, sampleDate});
+    vault->saveMeta(changedCopy(addNote(*vault, "first line", work), [](NoteMeta& meta) {
+        meta.title = "Its own title";
+        meta.pinned = true;
+    }));
+    // A text that does not open, where its metadata does, is only passed over by a listing.
+    const NoteMeta damaged = addNote(*vault, "soon damaged");
+    putFile(fileOf(items::noteBody, damaged.id), "WRN1 and no more");
+    const auto notes = filesUnder(at / "notes");
+
+    for (const char* version : {"1", "0", "-3"}) {
+        editHeader("\"version\": 4", std::string("\"version\": ") + version);
+        vault = Vault::unlock(at, testPassword);
+        EXPECT_TRUE(vault->migrateIfNeeded()) << version;
+        EXPECT_EQ(filesUnder(at / "notes"), notes) << version;
+        EXPECT_EQ(Vault::readHeader(at).version, 4);
+    }
+}
+
 TEST_F(VaultUpgradesTest, KeepsTheLongestTitleThatANoteListHolds) {
     openSample("version-1");
     const NoteMeta listed{sampleID(11), std::string(items::maxNoteListSize - 1024, 't'), true, sampleDate, sampleDate};
