@@ -18,8 +18,12 @@
 #include "app/widgets/Surface.h"
 #include "app/widgets/Symbol.h"
 
+#include <QApplication>
 #include <QFileSystemWatcher>
 #include <QMenu>
+#include <QPointer>
+
+#include <map>
 
 namespace wrenly {
 namespace {
@@ -37,6 +41,43 @@ std::optional<AttachmentMeta> readMeta(const AppModel& model, const Uuid& id) {
         return std::nullopt;
     }
 }
+
+/// The one watcher of every view's files. Each watcher takes one of the few inotify instances that a user has, which
+/// the desktop's other programs and a sync client need too, so a note with many missing pictures must not take one
+/// each.
+class SharedWatcher : public QFileSystemWatcher {
+public:
+    static SharedWatcher& instance() {
+        if (!existing())
+            existing() = new SharedWatcher(qApp);
+        return *existing();
+    }
+
+    /// None before the first view needs it, and after the application has gone.
+    static QPointer<SharedWatcher>& existing() {
+        static QPointer<SharedWatcher> watcher;
+        return watcher;
+    }
+
+    void hold(const QString& path) {
+        ++holders_[path];
+        if (!files().contains(path) && !directories().contains(path))
+            addPath(path);
+    }
+
+    void release(const QString& path) {
+        const auto found = holders_.find(path);
+        if (found == holders_.end() || --found->second > 0)
+            return;
+        holders_.erase(found);
+        removePath(path);
+    }
+
+private:
+    using QFileSystemWatcher::QFileSystemWatcher;
+
+    std::map<QString, int> holders_;
+};
 
 Label* oneLine(const QString& text, TextStyle style, Ink ink) {
     auto* label = new Label(text, style, ink);
@@ -67,6 +108,10 @@ AttachmentView::AttachmentView(AppModel& model, const Uuid& id, QString name, QW
     load();
 }
 
+AttachmentView::~AttachmentView() {
+    stopWatching();
+}
+
 bool AttachmentView::isLoading() const {
     return dynamic_cast<const Spinner*>(content_) != nullptr;
 }
@@ -86,10 +131,11 @@ AttachmentView::FileStamps AttachmentView::fileStamps() const {
 void AttachmentView::showUnreadable(const QString& message, FileStamps seen) {
     showFailure(message);
     unreadable_ = std::move(seen);
-    if (!watcher_) {
-        watcher_ = new QFileSystemWatcher(this);
-        connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &AttachmentView::loadIfChanged);
-        connect(watcher_, &QFileSystemWatcher::fileChanged, this, &AttachmentView::loadIfChanged);
+    if (watched_.isEmpty()) {
+        SharedWatcher& watcher = SharedWatcher::instance();
+        connect(&watcher, &QFileSystemWatcher::directoryChanged, this, &AttachmentView::loadIfChanged,
+                Qt::UniqueConnection);
+        connect(&watcher, &QFileSystemWatcher::fileChanged, this, &AttachmentView::loadIfChanged, Qt::UniqueConnection);
     }
     watchFiles();
 }
@@ -101,11 +147,23 @@ void AttachmentView::watchFiles() {
     std::vector<Path> paths = model_.vault()->attachmentFiles(id_);
     paths.push_back(paths.front().parent_path());
     paths.push_back(model_.vault()->url());
-    const QStringList watched = watcher_->files() + watcher_->directories();
     for (const Path& path : paths) {
-        if (!watched.contains(pathToQString(path)) && fileStatus(path))
-            watcher_->addPath(pathToQString(path));
+        const QString name = pathToQString(path);
+        if (!watched_.contains(name) && fileStatus(path)) {
+            SharedWatcher::instance().hold(name);
+            watched_ << name;
+        }
     }
+}
+
+void AttachmentView::stopWatching() {
+    const QStringList watched = std::exchange(watched_, {});
+    SharedWatcher* watcher = SharedWatcher::existing();
+    if (!watcher)
+        return;
+    for (const QString& name : watched)
+        watcher->release(name);
+    disconnect(watcher, nullptr, this, nullptr);
 }
 
 void AttachmentView::loadIfChanged() {
@@ -115,6 +173,7 @@ void AttachmentView::loadIfChanged() {
     if (fileStamps() == *unreadable_)
         return;
     unreadable_.reset();
+    stopWatching();
     load();
 }
 

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class QBoxLayout;
-class QFileSystemWatcher;
 class QMenu;
 
 namespace wrenly {
@@ -26,6 +25,7 @@ public:
 
     /// `name` is the text of the link.
     AttachmentView(AppModel& model, const Uuid& id, QString name, QWidget* parent = nullptr);
+    ~AttachmentView() override;
 
     bool shows(const Uuid& id, const QString& name) const { return id == id_ && name == name_; }
 
@@ -47,6 +47,7 @@ private:
     /// Shows what cannot be read of the files, as they were when reading began, and reads them again once they change.
     void showUnreadable(const QString& message, FileStamps seen);
     void watchFiles();
+    void stopWatching();
     void loadIfChanged();
 
     void load();
@@ -72,7 +73,7 @@ private:
     QWidget* content_ = nullptr;
     QWidget* menuButton_ = nullptr;
     std::optional<FileStamps> unreadable_;
-    QFileSystemWatcher* watcher_ = nullptr;
+    QStringList watched_; ///< Held in the watcher that every view shares.
 };
 
 /// The symbol on the card of a file that is not shown or played.

@@ -151,6 +151,29 @@ TEST_F(AttachmentViewTest, APictureThatCouldNotBeOpenedAppearsOnceItsFilesArrive
     }
 }
 
+/// The inotify instances that the process holds, of which a user has only a few.
+int inotifyInstances() {
+    int found = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        found += std::filesystem::read_symlink(entry.path(), error).string() == "anon_inode:inotify";
+    }
+    return found;
+}
+
+TEST_F(AttachmentViewTest, PicturesThatCouldNotBeOpenedShareOneWatcher) {
+    const int before = inotifyInstances();
+    QString text;
+    for (int index = 0; index < 5; ++index) {
+        const Uuid id = store("image/jpeg", sample("sideways.jpg"));
+        std::filesystem::remove(encryptedFile(id));
+        text += link(id);
+    }
+    show(text);
+    EXPECT_EQ(count<PictureView>(), 0);
+    EXPECT_LE(inotifyInstances(), before + 1);
+}
+
 TEST_F(AttachmentViewTest, APlayerThatFailedIsMadeAgainOnceItsFileChanges) {
     model.setShared(true);
     const Uuid id = store("video/mp4", "junk");
