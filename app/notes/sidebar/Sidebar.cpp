@@ -34,7 +34,8 @@ Sidebar::Sidebar(AppModel& model, GlobalHotKeys& hotKeys, NotesDialogs& dialogs,
     column->addWidget(searchOptions_);
     column->addLayout(makeListArea(dialogs), 1);
     column->addWidget(new Divider);
-    column->addWidget(makeBottomBar(hotKeys, dialogs));
+    bottomBar_ = makeBottomBar(hotKeys, dialogs);
+    column->addWidget(bottomBar_);
 
     connect(&list_->rows(), &SidebarRows::rowsDidChange, this, &Sidebar::refresh);
     connect(&model, &AppModel::sidebarSelectionDidChange, this, &Sidebar::refresh);
