@@ -57,10 +57,10 @@ NotesView::NotesView(AppModel& model, GlobalHotKeys& hotKeys, QWidget* parent)
     columns_->setChildrenCollapsible(false);
     columns_->setHandleWidth(1);
     columns_->addWidget(makeSidebarColumn());
-    QWidget* detailColumn = makeColumn(Ink::content, new NotesToolbar(model, *dialogs_), detail_);
-    columns_->addWidget(detailColumn);
-    // The search field came into the window after the columns, and stands above the list.
-    chainFocus({search_, sidebar_, detailColumn});
+    auto* toolbar = new NotesToolbar(model, *dialogs_);
+    columns_->addWidget(makeColumn(Ink::content, toolbar, detail_));
+    // Row by row: the search field and the toolbar at the top, the list and the note, and the bar under the list.
+    chainFocus({search_, toolbar, sidebar_, detail_, sidebar_->bottomBar()});
     columns_->setStretchFactor(1, 1);
     columns_->setSizes({260, 1});
     verticalStack(0, this)->addWidget(columns_);

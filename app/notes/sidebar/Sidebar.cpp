@@ -35,7 +35,8 @@ Sidebar::Sidebar(AppModel& model, GlobalHotKeys& hotKeys, NotesDialogs& dialogs,
     column->addWidget(searchOptions_);
     column->addLayout(makeListArea(dialogs), 1);
     column->addWidget(new Divider);
-    column->addWidget(makeBottomBar(hotKeys, dialogs));
+    bottomBar_ = makeBottomBar(hotKeys, dialogs);
+    column->addWidget(bottomBar_);
     // Qt lists the rows of a list, and none of the widgets on them.
     listAccessibleChild(*this, list_->rowButton());
 

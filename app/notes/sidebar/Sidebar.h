@@ -23,6 +23,9 @@ public:
 
     void focusList();
 
+    /// The bar under the list, which stands at the bottom of the window.
+    QWidget* bottomBar() const { return bottomBar_; }
+
 private:
     QLayout* makeListArea(NotesDialogs& dialogs);
     QWidget* makeBottomBar(GlobalHotKeys& hotKeys, NotesDialogs& dialogs);
@@ -35,6 +38,7 @@ private:
     EmptyState* noNotes_;
     EmptyState* noResults_;
     SymbolButton* newFolder_;
+    QWidget* bottomBar_ = nullptr;
 };
 
 } // namespace wrenly

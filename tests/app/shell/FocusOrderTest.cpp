@@ -87,10 +87,10 @@ TEST_F(FocusOrderTest, TabAndShiftTabVisitTheNotesWindowInTheOrderOnScreen) {
     makeNote("Groceries");
     model.openNote(std::nullopt);
     const QStringList forward = round();
-    EXPECT_THAT(forward.mid(0, 5),
-                testing::ElementsAre("Folder", "Switch to dark mode", "Help and keyboard shortcuts (Ctrl+?)",
-                                     "New folder (Ctrl+Shift+N)", "New note (Ctrl+N)"));
-    EXPECT_EQ(forward.mid(forward.size() - 2), QStringList({"Search", "Notes and folders"}));
+    // The search field and the toolbar stand at the top, the bar under the list at the bottom.
+    EXPECT_EQ(forward,
+              QStringList({"Folder", "Switch to dark mode", "Help and keyboard shortcuts (Ctrl+?)", "Search",
+                           "New folder (Ctrl+Shift+N)", "New note (Ctrl+N)", "Lock (Ctrl+L)", "Notes and folders"}));
     EXPECT_EQ(reversed(round(true)), forward);
 
     model.openNote(model.notes().front().id);
@@ -98,8 +98,12 @@ TEST_F(FocusOrderTest, TabAndShiftTabVisitTheNotesWindowInTheOrderOnScreen) {
     sidebarList().setFocus();
     const QStringList withNote = round();
     EXPECT_EQ(withNote.front(), "Delete note… (Ctrl+Backspace)");
-    EXPECT_EQ(withNote.mid(withNote.size() - 4),
-              QStringList({"Code block (Ctrl+Alt+B)", "Note text", "Search", "Notes and folders"}));
+    EXPECT_EQ(withNote.at(1), "Bold (Ctrl+B)");
+    const qsizetype text = withNote.indexOf("Note text");
+    EXPECT_EQ(withNote.mid(text - 1, 6),
+              QStringList({"Code block (Ctrl+Alt+B)", "Note text", "Folder", "Switch to dark mode",
+                           "Help and keyboard shortcuts (Ctrl+?)", "Search"}));
+    EXPECT_EQ(withNote.mid(withNote.size() - 2), QStringList({"Lock (Ctrl+L)", "Notes and folders"}));
     EXPECT_EQ(reversed(round(true)), withNote);
 }
 
