@@ -17,6 +17,25 @@ bool isItemFile(std::string_view name, std::string_view extension) {
     return id && id->lower() == name;
 }
 
+/// Deep enough for anything that the program writes, which is no folder at all. A planted one that is deeper stays,
+/// and takes nothing but its name, which no writer shares.
+constexpr int maxDepth = 16;
+
+/// Removes all that the folder holds, and then the folder, following no link inside it.
+void removeFolderTree(OpenFolder& parent, const std::string& name, int depth) {
+    if (depth < maxDepth) {
+        OpenFolder folder = parent.subfolder(name);
+        for (const std::string& entry : folder.names()) {
+            const std::optional<FileStatus> status = folder.entryStatus(entry);
+            if (status && status->isFolder)
+                removeFolderTree(folder, entry, depth + 1);
+            else
+                folder.remove(entry);
+        }
+    }
+    parent.removeFolder(name);
+}
+
 /// `named` are the extensions of the files in the folder whose writers' hidden names tell whose file they are. The
 /// folder is synced once at the end: a removal that a power cut undoes is done again the next day.
 int removeLeftoversIn(OpenFolder folder, const std::vector<std::string_view>& named, Date writtenBefore) {
@@ -26,11 +45,15 @@ int removeLeftoversIn(OpenFolder folder, const std::vector<std::string_view>& na
         const auto isOf = [&](std::string_view extension) { return file && isItemFile(*file, extension); };
         if (!temporaryNames::isRandom(name) && std::ranges::none_of(named, isOf))
             continue;
-        const std::optional<FileStatus> status = folder.status(name);
-        if (!status || status->isFolder || status->modified >= writtenBefore)
+        // A link is looked at and removed itself, never what it leads to.
+        const std::optional<FileStatus> status = folder.entryStatus(name);
+        if (!status || status->modified >= writtenBefore)
             continue;
         try {
-            folder.remove(name);
+            if (status->isFolder)
+                removeFolderTree(folder, name, 0);
+            else
+                folder.remove(name);
             ++removed;
         } catch (const FileError&) {
             continue;
@@ -49,7 +72,7 @@ int Vault::removeLeftovers(Date writtenBefore) {
         {{}, {}}, // The header and its backups
         {items::noteBody.subfolder, {}},
         {items::folder.subfolder, {}},
-        // Besides the files written in chunks, the records that imports offer in place of a damaged one
+        // Besides the files written in chunks, the records that earlier versions offered in place of a damaged one
         {items::attachmentMeta.subfolder, {".att", items::attachmentMeta.extension}},
         {inboxDir, {itemExtension}},
         {Path(inboxDir) / "keys", {}},

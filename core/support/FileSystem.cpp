@@ -59,6 +59,10 @@ int FileSystem::stat(int folder, const char* path, struct stat& status) {
     return ::fstatat(folder, path, &status, 0);
 }
 
+int FileSystem::linkStatus(int folder, const char* path, struct stat& status) {
+    return ::fstatat(folder, path, &status, AT_SYMLINK_NOFOLLOW);
+}
+
 int FileSystem::rename(const char* source, const char* target) {
     return ::rename(source, target);
 }
@@ -92,6 +96,10 @@ int FileSystem::unlink(const char* path) {
 
 int FileSystem::unlinkAt(int folder, const char* path) {
     return ::unlinkat(folder, path, 0);
+}
+
+int FileSystem::removeFolderAt(int folder, const char* path) {
+    return ::unlinkat(folder, path, AT_REMOVEDIR);
 }
 
 int FileSystem::mkdir(const char* path) {
