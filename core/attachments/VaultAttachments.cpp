@@ -193,6 +193,8 @@ AttachmentMeta Vault::writeImportedAttachment(const AttachmentMeta& meta,
     const Path recordPath = itemURL(items::attachmentMeta, meta.id);
     const Path filePath = itemURL(attachmentFile, meta.id);
     const RecordFound record = recordOfImport(*this, meta);
+    // Sealed first, so that a name too long for a record throws before there is a file.
+    const Bytes sealedRecord = record == RecordFound::ofTheItem ? Bytes() : sealed(meta, key_);
     const bool fileIsTheItems = belongTogether(meta, filePath);
     // A record that does not open may be the user's. Only a file in the item's key shows that it was an import's.
     if (record == RecordFound::damaged && !fileIsTheItems)
@@ -218,7 +220,7 @@ AttachmentMeta Vault::writeImportedAttachment(const AttachmentMeta& meta,
 
     if (record != RecordFound::ofTheItem) {
         PendingFile pending(recordPath);
-        pending.write(sealed(meta, key_));
+        pending.write(sealedRecord);
         if (record == RecordFound::damaged) {
             pending.commit(); // What it replaces, if not the damaged record, is another session's of the item.
         } else {

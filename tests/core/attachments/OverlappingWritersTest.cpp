@@ -320,9 +320,9 @@ struct OverlappingWritersTest : OverlappingImportsTest, WithParamInterface<std::
                 for (std::size_t writer : firstLeads ? std::array{0, 1} : std::array{1, 0}) {
                     if (ended[writer] || !(ended[writer] = disk.step(writer)))
                         continue;
-                    // A disk that looks first lets a writer that looked before the other renamed replace its record
-                    // even then. That one mends the attachment as it goes on, so only the end can be checked.
-                    EXPECT_TRUE(!done[writer] || overlap().looksFirst || overlap().stored(vault) == contents)
+                    // Also where the disk looks first, a writer that looked before the other renamed may replace
+                    // what the other put there, but every import of the item writes in the same key.
+                    EXPECT_TRUE(!done[writer] || overlap().stored(vault) == contents)
                         << "after writer " << writer << " ended";
                 }
             }
@@ -343,10 +343,10 @@ TEST_P(OverlappingWritersTest, NeitherTakesTheOthersFileNorCountsAsDoneBeforeIts
 }
 
 /// Once one import has deleted the item, the other may be cut short at any of its steps, and nothing would then mend
-/// what it left. So no step of it may leave the note's attachment unreadable. A disk that looks before it renames
-/// cannot keep a writer that looked long ago from replacing a record.
+/// what it left. So no step of it may leave the note's attachment unreadable, also on a disk that looks before it
+/// renames, which cannot keep a writer that looked long ago from replacing a record or a file.
 TEST_P(OverlappingWritersTest, OnceOneHasEndedNoStepOfTheOtherBreaksWhatItLeft) {
-    if (overlap().stop != Stop::beforeEachCommit || overlap().looksFirst)
+    if (overlap().stop != Stop::beforeEachCommit)
         return;
     for (int together = 0; together <= 3; ++together) {
         SCOPED_TRACE("after " + std::to_string(together) + " steps of each");
