@@ -354,7 +354,7 @@ TEST_F(VaultInboxTest, PutsAsideWhatIsPlantedWhereTheAttachmentGoes) {
     createFolder(vault->url() / "attachments");
     for (const auto& [plant, make] : plants) {
         for (const std::string extension : {".attmeta", ".att"}) {
-            SCOPED_TRACE(plant + " at " + extension);
+            SCOPED_TRACE(Message() << plant << " at " << extension);
             const Uuid id = idOf(shareFile(patternBytes(10)));
             make(vault->url() / "attachments" / (id.lower() + extension));
 
