@@ -36,18 +36,29 @@ void removeFolderTree(OpenFolder& parent, const std::string& name, int depth) {
     parent.removeFolder(name);
 }
 
-/// `named` are the extensions of the files in the folder whose writers' hidden names tell whose file they are. The
-/// folder is synced once at the end: a removal that a power cut undoes is done again the next day.
-int removeLeftoversIn(OpenFolder folder, const std::vector<std::string_view>& named, Date writtenBefore) {
+/// One of the folders that the vault writes in.
+struct Subfolder {
+    Path path;
+    /// The extensions of the files in it whose writers' hidden names tell whose file they are.
+    std::vector<std::string_view> named;
+    /// The extensions of the files that it keeps by id. The program writes no folder under such a name, and one that is
+    /// planted there stops every write of that file.
+    std::vector<std::string_view> stored;
+};
+
+/// The folder is synced once at the end: a removal that a power cut undoes is done again the next day.
+int removeLeftoversIn(OpenFolder folder, const Subfolder& kept, Date writtenBefore) {
     int removed = 0;
     for (const std::string& name : folder.names()) {
         const std::optional<std::string_view> file = temporaryNames::fileOf(name);
         const auto isOf = [&](std::string_view extension) { return file && isItemFile(*file, extension); };
-        if (!temporaryNames::isRandom(name) && std::ranges::none_of(named, isOf))
+        const bool isLeftover = temporaryNames::isRandom(name) || std::ranges::any_of(kept.named, isOf);
+        const auto isStored = [&](std::string_view extension) { return isItemFile(name, extension); };
+        if (!isLeftover && std::ranges::none_of(kept.stored, isStored))
             continue;
         // A link is looked at and removed itself, never what it leads to.
         const std::optional<FileStatus> status = folder.entryStatus(name);
-        if (!status || status->modified >= writtenBefore)
+        if (!status || status->modified >= writtenBefore || (!isLeftover && !status->isFolder))
             continue;
         try {
             if (status->isFolder)
@@ -68,23 +79,25 @@ int removeLeftoversIn(OpenFolder folder, const std::vector<std::string_view>& na
 
 int Vault::removeLeftovers(Date writtenBefore) {
     const std::string itemExtension = '.' + std::string(InboxCrypto::fileExtension);
-    const std::pair<Path, std::vector<std::string_view>> folders[]{
-        {{}, {}}, // The header and its backups
-        {items::noteBody.subfolder, {}},
-        {items::folder.subfolder, {}},
+    const Subfolder folders[]{
+        {{}, {}, {}}, // The header and its backups
+        {items::noteBody.subfolder, {}, {items::noteBody.extension, items::noteMeta.extension}},
+        {items::folder.subfolder, {}, {items::folder.extension}},
         // Besides the files written in chunks, the records that earlier versions offered in place of a damaged one
-        {items::attachmentMeta.subfolder, {".att", items::attachmentMeta.extension}},
-        {inboxDir, {itemExtension}},
-        {Path(inboxDir) / "keys", {}},
+        {items::attachmentMeta.subfolder,
+         {".att", items::attachmentMeta.extension},
+         {".att", items::attachmentMeta.extension}},
+        {inboxDir, {itemExtension}, {}},
+        {Path(inboxDir) / "keys", {}, {}},
     };
     int removed = 0;
-    for (const auto& [subfolder, named] : folders) {
+    for (const Subfolder& kept : folders) {
         try {
             // Below the vault's own folder, no link is followed: what it leads to is not the vault's.
             OpenFolder folder(url_);
-            for (const Path& name : subfolder)
+            for (const Path& name : kept.path)
                 folder = folder.subfolder(name);
-            removed += removeLeftoversIn(std::move(folder), named, writtenBefore);
+            removed += removeLeftoversIn(std::move(folder), kept, writtenBefore);
         } catch (const FileError&) {
             continue; // Missing, or not to be read just now.
         }

@@ -143,8 +143,9 @@ public:
     /// since `writtenBefore`, from the vault's folder and the subfolders that it writes. Returns their number. Only
     /// names of the writers' own shapes are touched: vault files, other hidden files and other folders stay, and a file
     /// still being written is newer than that. Whatever is planted at such a name goes too: a link itself, never what
-    /// it leads to, and a folder with all that it holds, following no link in it. What cannot be listed or removed is
-    /// passed over.
+    /// it leads to, and a folder with all that it holds, following no link in it. So does a folder under the name of
+    /// a note's, folder's or attachment's file, which would stop every write of it. What cannot be listed or removed
+    /// is passed over.
     int removeLeftovers(Date writtenBefore);
 
     // The inbox: attachments/VaultInbox.cpp

@@ -184,6 +184,41 @@ TEST_F(VaultLeftoversTest, RemovesWhatIsPlantedAtAWritersNameWithoutFollowingIt)
     EXPECT_EQ(filesUnder(outside), expectedOutside);
 }
 
+/// The program writes no folder there, and one would stop every write of the file.
+TEST_F(VaultLeftoversTest, RemovesAFolderPlantedUnderTheNameOfAFileThatTheVaultKeeps) {
+    const Path outside = folder / "outside";
+    std::filesystem::create_directories(outside);
+    putFile(outside / "file", "another program's");
+    const Uuid note = Uuid::random();
+    std::vector<Path> planted;
+    for (const std::string& name :
+         {"notes/" + note.lower() + ".wrn", "notes/" + note.lower() + ".meta", "folders/" + note.lower() + ".folder",
+          "attachments/" + note.lower() + ".att", "attachments/" + note.lower() + ".attmeta"}) {
+        const Path at = vault->url() / name;
+        std::filesystem::create_directories(at / "inside");
+        putFile(at / "inside/file", "planted");
+        std::filesystem::create_directory_symlink(outside, at / "outside");
+        setWritten(at, now - 25h);
+        planted.push_back(at);
+    }
+    const Path fresh = vault->url() / "notes" / (Uuid::random().lower() + ".meta");
+    const Path other = vault->url() / "notes" / (Uuid::random().upper() + ".wrn");
+    for (const Path& at : {fresh, other}) {
+        std::filesystem::create_directories(at);
+        setWritten(at, at == fresh ? now - 23h : now - 25h);
+    }
+    EXPECT_THROW(vault->writeNote(note, "text"), FileError);
+
+    EXPECT_EQ(vault->removeLeftovers(now - 24h), std::ssize(planted));
+    for (const Path& at : planted)
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at))) << at;
+    EXPECT_TRUE(std::filesystem::is_directory(fresh));
+    EXPECT_TRUE(std::filesystem::is_directory(other));
+    EXPECT_EQ(contentsOf(outside / "file"), "another program's");
+    vault->writeNote(note, "text");
+    EXPECT_EQ(vault->readNote(note).body, "text");
+}
+
 TEST_F(VaultLeftoversTest, StaysInTheVaultWhenAFolderOfItIsALinkToAnother) {
     const Path outside = folder / "outside";
     std::filesystem::create_directories(outside);
