@@ -17,8 +17,8 @@ bool isItemFile(std::string_view name, std::string_view extension) {
     return id && id->lower() == name;
 }
 
-/// Deep enough for anything that the program writes, which is no folder at all. A planted one that is deeper stays,
-/// and takes nothing but its name, which no writer shares.
+/// Deep enough for anything that the program writes, which is no folder at all. A planted one that is deeper stays
+/// under a hidden name, which no writer shares.
 constexpr int maxDepth = 16;
 
 /// Removes all that the folder holds, and then the folder, following no link inside it.
@@ -61,6 +61,20 @@ int removeLeftoversIn(OpenFolder folder, const Subfolder& kept, Date writtenBefo
         if (!status || status->modified >= writtenBefore || (!isLeftover && !status->isFolder))
             continue;
         try {
+            if (!isLeftover) {
+                // Moved aside first, so that the file's name is free even where the folder is too deep to remove.
+                const std::string aside = temporaryNames::random();
+                if (!folder.renameUnlessTaken(name, aside))
+                    continue;
+                const std::optional<FileStatus> moved = folder.entryStatus(aside);
+                if (!moved || !moved->isFolder) {
+                    folder.renameUnlessTaken(aside, name); // A writer's file took its place meanwhile.
+                    continue;
+                }
+                ++removed;
+                removeFolderTree(folder, aside, 0);
+                continue;
+            }
             if (status->isFolder)
                 removeFolderTree(folder, name, 0);
             else

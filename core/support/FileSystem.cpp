@@ -86,6 +86,10 @@ int FileSystem::renameNoReplace(const char* source, const char* target) {
     return ::rename(source, target);
 }
 
+int FileSystem::renameInFolder(int folder, const char* source, const char* target) {
+    return ::renameat2(folder, source, folder, target, RENAME_NOREPLACE);
+}
+
 int FileSystem::link(int file, const char* path) {
     return ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(file)).c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW);
 }

@@ -38,6 +38,9 @@ public:
     virtual int renameNoReplace(const char* source, const char* target);
 
     /// Gives an open file the name `path`.
+
+    /// Gives an entry of the open `folder` another name in it, and fails with EEXIST when something has that name.
+    virtual int renameInFolder(int folder, const char* source, const char* target);
     virtual int link(int file, const char* path);
     virtual int unlink(const char* path);
     virtual int unlinkAt(int folder, const char* path);

@@ -225,6 +225,14 @@ void OpenFolder::remove(const std::string& name) {
         fail("delete", name);
 }
 
+bool OpenFolder::renameUnlessTaken(const std::string& from, const std::string& to) {
+    if (disk().renameInFolder(handle_.descriptor_, from.c_str(), to.c_str()) == 0)
+        return true;
+    if (errno != EEXIST && errno != ENOENT)
+        fail("write", to);
+    return false;
+}
+
 void OpenFolder::removeFolder(const std::string& name) {
     if (disk().removeFolderAt(handle_.descriptor_, name.c_str()) != 0 && errno != ENOENT)
         fail("delete", name);

@@ -96,6 +96,10 @@ public:
     /// is synced.
     void remove(const std::string& name);
 
+    /// Gives the entry `from`, whatever it is, the name `to`, unless something has that name. False if either is so,
+    /// or `from` has gone. Durable once the folder is synced.
+    bool renameUnlessTaken(const std::string& from, const std::string& to);
+
     /// Removes an empty folder of this folder, as `remove` does a file.
     void removeFolder(const std::string& name);
 

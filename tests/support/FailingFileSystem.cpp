@@ -121,6 +121,10 @@ int FailingFileSystem::unlink(const char* path) {
     return fails(removing, path) ? -1 : FileSystem::unlink(path);
 }
 
+int FailingFileSystem::renameInFolder(int folder, const char* source, const char* target) {
+    return fails(renaming, pathOf(folder) / target) ? -1 : FileSystem::renameInFolder(folder, source, target);
+}
+
 int FailingFileSystem::unlinkAt(int folder, const char* path) {
     return fails(removing, pathOf(folder) / path) ? -1 : FileSystem::unlinkAt(folder, path);
 }

@@ -51,6 +51,7 @@ public:
     int linkStatus(int folder, const char* path, struct stat& status) override;
     int rename(const char* source, const char* target) override;
     int renameNoReplace(const char* source, const char* target) override;
+    int renameInFolder(int folder, const char* source, const char* target) override;
     int link(int file, const char* path) override;
     int unlink(const char* path) override;
     int unlinkAt(int folder, const char* path) override;

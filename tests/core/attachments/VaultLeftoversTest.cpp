@@ -219,6 +219,24 @@ TEST_F(VaultLeftoversTest, RemovesAFolderPlantedUnderTheNameOfAFileThatTheVaultK
     EXPECT_EQ(vault->readNote(note).body, "text");
 }
 
+/// However deep it is, so that no writer waits for a second clean-up.
+TEST_F(VaultLeftoversTest, AFolderTooDeepToRemoveNoLongerStopsTheWritesOfTheFileWhoseNameItHad) {
+    const Uuid note = Uuid::random();
+    const Path at = vault->url() / "notes" / (note.lower() + ".wrn");
+    Path deepest = at;
+    for (int depth = 0; depth < 40; ++depth)
+        deepest /= "deeper";
+    std::filesystem::create_directories(deepest);
+    putFile(deepest / "file", "planted");
+    setWritten(at, now - 25h);
+    EXPECT_THROW(vault->writeNote(note, "text"), FileError);
+
+    vault->removeLeftovers(now - 24h);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at)));
+    vault->writeNote(note, "text");
+    EXPECT_EQ(vault->readNote(note).body, "text");
+}
+
 TEST_F(VaultLeftoversTest, StaysInTheVaultWhenAFolderOfItIsALinkToAnother) {
     const Path outside = folder / "outside";
     std::filesystem::create_directories(outside);
