@@ -67,6 +67,15 @@ std::optional<Bytes> keyIDOfItem(const Path& item);
 /// Only file items have chunks.
 std::int64_t chunkCount(const Header& header);
 
+/// The key of the attachment that an import makes of the file item `item` with the one-time public key `ephemeralKey`:
+/// HKDF-SHA256 of `vaultKey`, with `ephemeralKey` as the salt and `attachmentKeyInfo` and the item's upper-case id as
+/// the info. Every machine that imports the item derives the same key, so the record and the file of any of them open
+/// together. Nobody without the vault key can make a record or a file in it, and no other item has that public key,
+/// so an attachment in this key was stored by an import of this very item.
+SecretBytes attachmentKey(ByteView vaultKey, ByteView ephemeralKey, const Uuid& item);
+
+inline constexpr std::string_view attachmentKeyInfo = "wrenlyapp.inbox-attachment.v1:";
+
 /// Writes one item, which stays hidden until it is finished. Letting go of the writer before that abandons it.
 class Writer {
 public:
@@ -105,20 +114,20 @@ public:
 
     const Header& header() const { return *header_; }
 
+    /// The public half of the item's one-time key pair, which its writer alone had.
+    const Bytes& ephemeralKey() const { return ephemeralKey_; }
+
     /// Valid until the next call. None once the item has proved whole, and only then.
     std::optional<ByteView> nextChunk();
     void readChunks(const ChunkSink& body);
-
-    /// Goes back to the first chunk. The file is held open, so this works after the item has been deleted.
-    void rewind();
 
 private:
     ByteView readSealed(std::size_t plainLength, std::uint64_t counter, std::string_view associatedData);
 
     File file_;
     SecretBytes key_;
+    Bytes ephemeralKey_;
     std::optional<Header> header_;
-    std::int64_t firstChunk_ = 0; ///< Where the chunks start in the file.
     std::int64_t position_ = 0;
     std::int64_t next_ = 0;
     Bytes sealed_;

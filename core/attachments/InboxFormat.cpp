@@ -99,6 +99,10 @@ SecretBytes itemKey(ByteView sharedSecret, ByteView ephemeralKey, ByteView recip
     return crypto::hkdfSha256(sharedSecret, salt, asBytes(info));
 }
 
+SecretBytes attachmentKey(ByteView vaultKey, ByteView ephemeralKey, const Uuid& item) {
+    return crypto::hkdfSha256(vaultKey, ephemeralKey, asBytes(std::string(attachmentKeyInfo) + item.upper()));
+}
+
 Bytes chunkNonce(std::uint64_t counter) {
     Bytes nonce(crypto::nonceSize(cipher) - sizeof counter);
     appendBigEndian(nonce, counter);

@@ -8,13 +8,14 @@ Reader::Reader(const Path& url, const SecretLookup& secret) : file_(File::openFo
     if (!ownKey)
         throw Failure(Failure::unknownKey);
     key_ = itemKey(crypto::x25519SharedSecret(*ownKey, prefix.ephemeralKey), prefix.ephemeralKey, publicKey(*ownKey));
+    ephemeralKey_ = prefix.ephemeralKey;
 
     if (prefix.sealedHeaderSize < tagSize || prefix.sealedHeaderSize > maxSealedHeaderSize)
         throw Failure(Failure::corrupted);
     header_ = decodeHeader(readSealed(prefix.sealedHeaderSize - tagSize, 0, headerAssociatedData(prefix.id)));
     if (header_->id != prefix.id || header_->size < 0)
         throw Failure(Failure::corrupted);
-    firstChunk_ = position_ = static_cast<std::int64_t>(Prefix::size + prefix.sealedHeaderSize);
+    position_ = static_cast<std::int64_t>(Prefix::size + prefix.sealedHeaderSize);
 }
 
 std::optional<ByteView> Reader::nextChunk() {
@@ -28,11 +29,6 @@ std::optional<ByteView> Reader::nextChunk() {
     if (file_.readAt(position_, beyondTheEnd) != 0)
         throw Failure(Failure::corrupted);
     return std::nullopt;
-}
-
-void Reader::rewind() {
-    position_ = firstChunk_;
-    next_ = 0;
 }
 
 void Reader::readChunks(const ChunkSink& body) {

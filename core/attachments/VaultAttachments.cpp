@@ -14,10 +14,6 @@ namespace {
 /// Named and placed like a record, though it is none and so has no label.
 constexpr ItemKind attachmentFile{items::attachmentMeta.subfolder, ".att", {}};
 
-/// A turn that another writer spoils leaves a record on disk that the next turn can use, so two are enough for any
-/// overlap without a crash or a damaged record. The rest is room.
-constexpr int maxWriteAttempts = 8;
-
 /// Whether the file is the one that this record's key was made for.
 bool belongTogether(const AttachmentMeta& meta, const Path& file) {
     try {
@@ -59,6 +55,65 @@ Bytes sealed(const AttachmentMeta& meta, ByteView key) {
     if (!fits)
         throw VaultError(VaultError::nameTooLong);
     return record;
+}
+
+/// What is at the name of a file that an import writes.
+enum class Place {
+    empty,
+    /// A link that leads to nothing or to a folder, a pipe, a folder: nothing that this program writes, so nothing of
+    /// the user's, though it takes the name.
+    planted,
+    taken,
+};
+
+Place placeAt(const Path& path) {
+    const std::optional<FileStatus> entry = entryStatus(path);
+    if (!entry)
+        return Place::empty;
+    if (entry->isFile)
+        return Place::taken;
+    const std::optional<FileStatus> target = fileStatus(path);
+    return target && target->isFile ? Place::taken : Place::planted;
+}
+
+/// Moves a planted entry away to a hidden name that the daily clean-up removes. Whatever has taken its place
+/// meanwhile, if that is what was moved, goes back, unless another is in place by then.
+void movePlantAside(const Path& path) {
+    const Path aside = path.parent_path() / temporaryNames::random();
+    if (renameUnlessTaken(path, aside) && placeAt(aside) == Place::taken)
+        renameUnlessTaken(aside, path);
+}
+
+/// Another session may have put its file in place and cleared this one's away as left over, which is as good as a
+/// file in place.
+bool commitUnlessTaken(AttachmentWriter& writer) {
+    try {
+        return writer.commitUnlessTaken();
+    } catch (const FileError& error) {
+        if (!error.isMissing())
+            throw;
+        return false;
+    }
+}
+
+enum class RecordFound { none, planted, damaged, ofTheItem };
+
+/// Throws `corrupted` for a record of another attachment: the user's, or one stored by an import of another item.
+RecordFound recordOfImport(const Vault& vault, const AttachmentMeta& meta) {
+    switch (placeAt(vault.url() / items::attachmentMeta.subfolder / items::attachmentMeta.fileName(meta.id))) {
+    case Place::empty:
+        return RecordFound::none;
+    case Place::planted:
+        return RecordFound::planted;
+    case Place::taken:
+        break;
+    }
+    const std::optional<AttachmentMeta> found = readableRecord(vault, meta.id);
+    if (!found)
+        return RecordFound::damaged;
+    if (found->key != meta.key)
+        throw VaultError(VaultError::corrupted);
+    return RecordFound::ofTheItem;
 }
 
 /// An imported attachment has its item's id and date, so it can be old on arrival and have come in after the notes
@@ -132,88 +187,68 @@ void Vault::replaceAttachment(const AttachmentMeta& meta, AttachmentWriter& writ
     }
 }
 
-AttachmentMeta Vault::writeAttachmentOnce(AttachmentMeta meta, const std::function<void(AttachmentWriter&)>& fill) {
+AttachmentMeta Vault::writeImportedAttachment(const AttachmentMeta& meta,
+                                              const std::function<void(AttachmentWriter&)>& fill) {
     createSubfolder(attachmentFile.subfolder);
-    const Path file = itemURL(attachmentFile, meta.id);
-    // A session that stopped short, or is still at work, has left its record. A file in its key completes that.
-    const std::optional<AttachmentMeta> begun = readableRecord(*this, meta.id);
-    meta.key = begun ? begun->key : crypto::randomKey();
-    for (int attempt = 0; attempt < maxWriteAttempts; ++attempt) {
-        AttachmentWriter writer(meta, file);
+    const Path recordPath = itemURL(items::attachmentMeta, meta.id);
+    const Path filePath = itemURL(attachmentFile, meta.id);
+    const RecordFound record = recordOfImport(*this, meta);
+    // Sealed first, so that a name too long for a record throws before there is a file.
+    const Bytes sealedRecord = record == RecordFound::ofTheItem ? Bytes() : sealed(meta, key_);
+    const bool fileIsTheItems = belongTogether(meta, filePath);
+    // A record that does not open may be the user's. Only a file in the item's key shows that it was an import's.
+    if (record == RecordFound::damaged && !fileIsTheItems)
+        throw VaultError(VaultError::corrupted);
+
+    if (!fileIsTheItems) {
+        const Place file = placeAt(filePath);
+        // Without the item's record, a file that does not open may be the user's, whose record is lost.
+        if (file == Place::taken && record != RecordFound::ofTheItem)
+            throw VaultError(VaultError::corrupted);
+        if (file == Place::planted)
+            movePlantAside(filePath);
+        AttachmentWriter writer(meta, filePath);
         fill(writer);
         writer.finish();
-        // The record comes first, so that no file is in place whose key is not on disk.
-        const AttachmentMeta record = claimAttachment(meta);
-        try {
-            // A file in place that does not open with the record was left by a crash, or by a writer whose record
-            // was damaged and replaced. Any that another writer puts there meanwhile is in this record's key too.
-            if (record.key == meta.key && !writer.commitUnlessTaken() && !belongTogether(record, file) &&
-                readableRecord(*this, meta.id) == record)
-                writer.commit();
-        } catch (const FileError& error) {
-            // Another writer may have put its file in place meanwhile and cleared this one away as left over.
-            if (!error.isMissing())
-                throw;
+        // Another session's file of the item that is there by now is as good as this one.
+        if (!commitUnlessTaken(writer) && !belongTogether(meta, filePath)) {
+            if (record != RecordFound::ofTheItem)
+                throw VaultError(VaultError::corrupted);
+            writer.commit(); // Beside the item's record, the file there was the item's, and was damaged.
         }
-        if (std::optional<AttachmentMeta> sound = soundAttachment(meta.id)) {
-            // The writer that put it there may not have made it durable yet.
-            OpenFolder(url_ / attachmentFile.subfolder).sync();
-            removeUnfinishedCopies(meta.id);
-            return *std::move(sound);
+    }
+
+    if (record != RecordFound::ofTheItem) {
+        PendingFile pending(recordPath);
+        pending.write(sealedRecord);
+        if (record == RecordFound::damaged) {
+            pending.commit(); // What it replaces, if not the damaged record, is another session's of the item.
+        } else {
+            if (record == RecordFound::planted)
+                movePlantAside(recordPath);
+            if (!pending.commitUnlessTaken() && recordOfImport(*this, meta) != RecordFound::ofTheItem)
+                throw VaultError(VaultError::corrupted);
         }
-        // Another writer's record came first, and the file has to be written again in its key.
-        meta.key = record.key;
+    }
+
+    if (std::optional<AttachmentMeta> sound = importedAttachment(meta)) {
+        // The session that put either file there may not have made it durable yet.
+        OpenFolder(url_ / attachmentFile.subfolder).sync();
+        removeUnfinishedCopies(meta.id);
+        return *std::move(sound);
     }
     throw VaultError(VaultError::corrupted);
 }
 
-AttachmentMeta Vault::claimAttachment(const AttachmentMeta& meta) {
-    if (std::optional<AttachmentMeta> found = readableRecord(*this, meta.id))
-        return *std::move(found);
-    PendingFile record(itemURL(items::attachmentMeta, meta.id));
-    record.write(sealed(meta, key_));
-    if (record.commitUnlessTaken())
-        return meta;
-    if (std::optional<AttachmentMeta> found = readableRecord(*this, meta.id))
-        return *std::move(found); // Another writer's came first.
-    // What is there opens with nothing: a damaged record, or a link that leads nowhere.
-    return replaceDamagedRecord(meta);
-}
-
-AttachmentMeta Vault::replaceDamagedRecord(const AttachmentMeta& meta) {
-    const Path path = itemURL(items::attachmentMeta, meta.id);
-    // Of the records that writers offer under this one shared name, the first stays until the daily clean-up, and it
-    // alone takes the damaged one's place. A writer that acts on an old look, after another has finished, puts back
-    // what is there.
-    const Path offered = path.parent_path() / temporaryNames::sharedFor(path.filename().string());
-    PendingFile offer(offered);
-    offer.write(sealed(meta, key_));
-    offer.commitUnlessTaken();
-    Bytes chosen;
-    AttachmentMeta record;
-    {
-        // A stranger may have planted it. Its share goes before the next read, as a thread holds one at a time.
-        std::optional<BudgetedBytes> offeredBytes =
-            readFile(offered, items::attachmentMeta.maxSize, ReadBudget::shared());
-        if (!offeredBytes)
-            throw VaultError(VaultError::corrupted);
-        record = decodedRecord(openRecord(offeredBytes->bytes, key_, items::attachmentMeta.associatedData(meta.id)));
-        chosen = std::move(offeredBytes->bytes);
-    }
-    // A look of long ago may have outlived the offer, and the damaged record may be gone since.
-    if (std::optional<AttachmentMeta> found = readableRecord(*this, meta.id))
-        return *std::move(found);
-    writeAtomically(path, chosen);
-    return record;
-}
-
-std::optional<AttachmentMeta> Vault::soundAttachment(const Uuid& id) const {
+std::optional<AttachmentMeta> Vault::importedAttachment(const AttachmentMeta& meta) const {
     try {
-        AttachmentMeta meta = attachmentMeta(id);
-        return belongTogether(meta, itemURL(attachmentFile, id)) ? std::optional(std::move(meta)) : std::nullopt;
+        AttachmentMeta found = attachmentMeta(meta.id);
+        if (found.key == meta.key && belongTogether(found, itemURL(attachmentFile, meta.id)))
+            return found;
     } catch (const std::runtime_error&) {
-        return std::nullopt;
+        // Missing, damaged or not to be read just now
     }
+    return std::nullopt;
 }
 
 void Vault::removeUnfinishedCopies(const Uuid& id) const {

@@ -197,8 +197,10 @@ std::string Vault::importBody(InboxCrypto::Reader& item) {
 
 AttachmentMeta Vault::importAttachment(InboxCrypto::Reader& item) {
     const InboxCrypto::Header& about = item.header();
+    AttachmentMeta meta{about.id,   about.name,    about.type,
+                        about.size, about.created, InboxCrypto::attachmentKey(key_, item.ephemeralKey(), about.id)};
     // An earlier import, or one that is at work elsewhere, may have stored it, but not yet have made it durable.
-    if (std::optional<AttachmentMeta> stored = soundAttachment(about.id)) {
+    if (std::optional<AttachmentMeta> stored = importedAttachment(meta)) {
         OpenFolder(url_ / items::attachmentMeta.subfolder).sync();
         removeUnfinishedCopies(about.id);
         return *std::move(stored);
@@ -206,19 +208,15 @@ AttachmentMeta Vault::importAttachment(InboxCrypto::Reader& item) {
     if (header().stripMetadata.value_or(false) && PhotoMetadata::canStrip(about.type) &&
         about.size <= PhotoMetadata::maxSize) {
         const Bytes image = readStripped(item);
-        return writeAttachmentOnce({about.id, about.name, about.type, std::ssize(image), about.created},
-                                   [&](AttachmentWriter& writer) {
-                                       splitIntoChunks(image, AttachmentFormat::defaultChunkSize,
-                                                       [&](ByteView chunk) { writer.append(chunk); });
-                                   });
+        meta.size = std::ssize(image);
+        return writeImportedAttachment(meta, [&](AttachmentWriter& writer) {
+            splitIntoChunks(image, AttachmentFormat::defaultChunkSize, [&](ByteView chunk) { writer.append(chunk); });
+        });
     }
 
     static_assert(InboxCrypto::chunkSize == AttachmentFormat::defaultChunkSize, "chunks are passed on as they are");
-    return writeAttachmentOnce({about.id, about.name, about.type, about.size, about.created},
-                               [&](AttachmentWriter& writer) {
-                                   item.rewind();
-                                   item.readChunks([&](ByteView chunk) { writer.append(chunk); });
-                               });
+    return writeImportedAttachment(
+        meta, [&](AttachmentWriter& writer) { item.readChunks([&](ByteView chunk) { writer.append(chunk); }); });
 }
 
 void Vault::ensureInboxFolder() {

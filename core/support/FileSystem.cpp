@@ -59,6 +59,10 @@ int FileSystem::stat(int folder, const char* path, struct stat& status) {
     return ::fstatat(folder, path, &status, 0);
 }
 
+int FileSystem::linkStatus(int folder, const char* path, struct stat& status) {
+    return ::fstatat(folder, path, &status, AT_SYMLINK_NOFOLLOW);
+}
+
 int FileSystem::rename(const char* source, const char* target) {
     return ::rename(source, target);
 }
@@ -82,6 +86,10 @@ int FileSystem::renameNoReplace(const char* source, const char* target) {
     return ::rename(source, target);
 }
 
+int FileSystem::renameInFolder(int folder, const char* source, const char* target) {
+    return ::renameat2(folder, source, folder, target, RENAME_NOREPLACE);
+}
+
 int FileSystem::link(int file, const char* path) {
     return ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(file)).c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW);
 }
@@ -92,6 +100,10 @@ int FileSystem::unlink(const char* path) {
 
 int FileSystem::unlinkAt(int folder, const char* path) {
     return ::unlinkat(folder, path, 0);
+}
+
+int FileSystem::removeFolderAt(int folder, const char* path) {
+    return ::unlinkat(folder, path, AT_REMOVEDIR);
 }
 
 int FileSystem::mkdir(const char* path) {

@@ -28,6 +28,9 @@ public:
     virtual int fsync(int file);
     virtual int fstat(int file, struct stat& status);
     virtual int stat(int folder, const char* path, struct stat& status);
+
+    /// Like `stat`, but of a link itself rather than of what it leads to.
+    virtual int linkStatus(int folder, const char* path, struct stat& status);
     virtual int rename(const char* source, const char* target);
 
     /// Like `rename`, but fails with EEXIST when something is at `target`. On a file system that can neither do that
@@ -35,9 +38,15 @@ public:
     virtual int renameNoReplace(const char* source, const char* target);
 
     /// Gives an open file the name `path`.
+
+    /// Gives an entry of the open `folder` another name in it, and fails with EEXIST when something has that name.
+    virtual int renameInFolder(int folder, const char* source, const char* target);
     virtual int link(int file, const char* path);
     virtual int unlink(const char* path);
     virtual int unlinkAt(int folder, const char* path);
+
+    /// Removes an empty folder in the open `folder`.
+    virtual int removeFolderAt(int folder, const char* path);
     virtual int mkdir(const char* path);
     virtual int rmdir(const char* path);
 

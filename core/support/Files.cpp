@@ -63,14 +63,15 @@ Path hiddenNameBeside(const Path& path) {
     return parentOf(path) / temporaryNames::random();
 }
 
-std::optional<FileStatus> statusAt(int folder, const char* path) {
+std::optional<FileStatus> statusAt(int folder, const char* path, bool followLinks = true) {
     struct stat status {};
-    if (disk().stat(folder, path, status) != 0)
+    if ((followLinks ? disk().stat(folder, path, status) : disk().linkStatus(folder, path, status)) != 0)
         return std::nullopt;
     constexpr std::int64_t limit = std::chrono::duration_cast<std::chrono::seconds>(Date::duration::max()).count() / 4;
     const std::chrono::seconds seconds(std::clamp<std::int64_t>(status.st_mtim.tv_sec, -limit, limit));
     const std::chrono::microseconds fraction(status.st_mtim.tv_nsec / 1000);
-    return FileStatus{S_ISDIR(status.st_mode), status.st_size, Date(seconds + fraction), status.st_dev, status.st_ino};
+    return FileStatus{S_ISDIR(status.st_mode), status.st_size, Date(seconds + fraction),
+                      S_ISREG(status.st_mode), status.st_dev,  status.st_ino};
 }
 
 bool isFolder(const Path& path) {
@@ -201,6 +202,10 @@ std::optional<FileStatus> OpenFolder::status(const std::string& name) const {
     return statusAt(handle_.descriptor_, name.c_str());
 }
 
+std::optional<FileStatus> OpenFolder::entryStatus(const std::string& name) const {
+    return statusAt(handle_.descriptor_, name.c_str(), false);
+}
+
 Bytes OpenFolder::peek(const std::string& name) const {
     FileSystem& system = disk();
     const int file = system.open(handle_.descriptor_, name.c_str(), readFlags);
@@ -218,6 +223,19 @@ OpenFolder OpenFolder::subfolder(const std::string& name) const {
 
 void OpenFolder::remove(const std::string& name) {
     if (disk().unlinkAt(handle_.descriptor_, name.c_str()) != 0 && errno != ENOENT)
+        fail("delete", name);
+}
+
+bool OpenFolder::renameUnlessTaken(const std::string& from, const std::string& to) {
+    if (disk().renameInFolder(handle_.descriptor_, from.c_str(), to.c_str()) == 0)
+        return true;
+    if (errno != EEXIST && errno != ENOENT)
+        fail("write", to);
+    return false;
+}
+
+void OpenFolder::removeFolder(const std::string& name) {
+    if (disk().removeFolderAt(handle_.descriptor_, name.c_str()) != 0 && errno != ENOENT)
         fail("delete", name);
 }
 
@@ -367,6 +385,18 @@ std::vector<std::string> listFolder(const Path& path) {
 
 std::optional<FileStatus> fileStatus(const Path& path) {
     return statusAt(AT_FDCWD, path.c_str());
+}
+
+std::optional<FileStatus> entryStatus(const Path& path) {
+    return statusAt(AT_FDCWD, path.c_str(), false);
+}
+
+bool renameUnlessTaken(const Path& from, const Path& to) {
+    if (disk().renameNoReplace(from.c_str(), to.c_str()) == 0)
+        return true;
+    if (errno != EEXIST && errno != ENOENT)
+        fail("write", to);
+    return false;
 }
 
 } // namespace wrenly

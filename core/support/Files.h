@@ -29,6 +29,7 @@ struct FileStatus {
     bool isFolder = false;
     std::int64_t size = 0;
     Date modified;
+    bool isFile = false; ///< A regular file: not a folder, link, pipe or the like.
     /// Which file it is: a file put in place of another has other numbers, even with the same size and time.
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -86,6 +87,9 @@ public:
 
     std::optional<FileStatus> status(const std::string& name) const;
 
+    /// Of the entry itself: a link is not followed.
+    std::optional<FileStatus> entryStatus(const std::string& name) const;
+
     /// What a single read gives: nearly always the whole of a small file, and nothing after a failure. Only for
     /// contents that prove themselves complete.
     Bytes peek(const std::string& name) const;
@@ -93,8 +97,16 @@ public:
     /// A folder in this one. A link is not followed, so this stays below the folder.
     OpenFolder subfolder(const std::string& name) const;
 
-    /// Removes a file of this folder. One that is not there is no failure. Durable once the folder is synced.
+    /// Removes a file of this folder, or a link itself. One that is not there is no failure. Durable once the folder
+    /// is synced.
     void remove(const std::string& name);
+
+    /// Gives the entry `from`, whatever it is, the name `to`, unless something has that name. False if either is so,
+    /// or `from` has gone. Durable once the folder is synced.
+    bool renameUnlessTaken(const std::string& from, const std::string& to);
+
+    /// Removes an empty folder of this folder, as `remove` does a file.
+    void removeFolder(const std::string& name);
 
     /// Makes the folder's list of names durable.
     void sync();
@@ -184,5 +196,12 @@ std::vector<std::string> listFolder(const Path& path);
 
 /// None when there is nothing at `path`, or it cannot be examined.
 std::optional<FileStatus> fileStatus(const Path& path);
+
+/// The same, of a link itself rather than of what it leads to.
+std::optional<FileStatus> entryStatus(const Path& path);
+
+/// Gives the entry at `from`, whatever it is, the name `to`, unless something has that name. False if either is so,
+/// or `from` has gone. Not durable until the folder is synced.
+bool renameUnlessTaken(const Path& from, const Path& to);
 
 } // namespace wrenly

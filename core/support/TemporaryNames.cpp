@@ -36,10 +36,6 @@ std::string forFile(std::string_view fileName) {
     return '.' + std::string(fileName) + '.' + toHex(bytes) + std::string(suffix);
 }
 
-std::string sharedFor(std::string_view fileName) {
-    return '.' + std::string(fileName) + std::string(suffix);
-}
-
 bool isRandom(std::string_view name) {
     const std::optional<std::string_view> id = inner(name);
     const std::optional<Uuid> parsed = id ? Uuid::parse(*id) : std::nullopt;

@@ -4,10 +4,9 @@
 #include <string>
 #include <string_view>
 
-// The hidden names under which files are written before they take their own. Most have a random part, so that no two
-// writers share one; a shared name is for what writers must agree on. A writer that is cut short leaves its file under
-// such a name, and the vault's clean-up removes only files of these shapes, so writers and clean-up both take them from
-// here.
+// The hidden names under which files are written before they take their own. Each has a random part, so that no two
+// writers share one. A writer that is cut short leaves its file under such a name, and the vault's clean-up removes
+// only files of these shapes, so writers and clean-up both take them from here.
 namespace wrenly::temporaryNames {
 
 /// A dot, a random UUID in lower case and ".tmp".
@@ -17,14 +16,11 @@ std::string random();
 /// what the writers of one file left can be found.
 std::string forFile(std::string_view fileName);
 
-/// A dot, `fileName` and ".tmp": a name that all writers of that file share. Earlier versions wrote attachments and
-/// inbox items under it.
-std::string sharedFor(std::string_view fileName);
-
 /// Whether `random()` can give `name`.
 bool isRandom(std::string_view name);
 
-/// The `fileName` from which `forFile()` or `sharedFor()` made `name`. None for any other name.
+/// The `fileName` from which `forFile()` made `name`, or from which earlier versions made the name that all writers of
+/// that file shared: a dot, `fileName` and ".tmp". None for any other name.
 std::optional<std::string_view> fileOf(std::string_view name);
 
 } // namespace wrenly::temporaryNames

@@ -146,7 +146,10 @@ public:
     /// Removes the hidden files that the program's writers leave when they are cut short, if nothing has written them
     /// since `writtenBefore`, from the vault's folder and the subfolders that it writes. Returns their number. Only
     /// names of the writers' own shapes are touched: vault files, other hidden files and other folders stay, and a file
-    /// still being written is newer than that. What cannot be listed or removed is passed over.
+    /// still being written is newer than that. Whatever is planted at such a name goes too: a link itself, never what
+    /// it leads to, and a folder with all that it holds, following no link in it. So does a folder under the name of
+    /// a note's, folder's or attachment's file, which would stop every write of it. What cannot be listed or removed
+    /// is passed over.
     int removeLeftovers(Date writtenBefore);
 
     // The inbox: attachments/VaultInbox.cpp
@@ -192,23 +195,17 @@ private:
     AttachmentMeta writeAttachment(AttachmentMeta meta, const std::function<void(AttachmentWriter&)>& fill);
     void replaceAttachment(const AttachmentMeta& meta, AttachmentWriter& writer);
 
-    /// Stores the chunks that `fill` appends under an id that another session may be storing at the same time, as two
-    /// imports of one item may. The record comes first, from the session that gets there first or from one that was
-    /// cut short, and only files in its key are put in place, never over one that opens with it. Returns the record
-    /// once the file on disk opens with it, whoever wrote that, and throws while it does not. When another session's
-    /// record came first, `fill` is called again to write the file in its key, and must append the same chunks.
-    AttachmentMeta writeAttachmentOnce(AttachmentMeta meta, const std::function<void(AttachmentWriter&)>& fill);
+    /// Stores the chunks that `fill` appends as the attachment of an inbox item, in `meta.key`, which is the item's
+    /// `InboxCrypto::attachmentKey`; other sessions and machines may be storing the same item at the same time. Only a
+    /// record or a file in that key proves an import of the item: the file is put only where nothing is, or beside
+    /// such a record, and the record only where nothing is, or beside such a file in place of a damaged record. What
+    /// is at either place otherwise stays as it is, and this throws `corrupted`. Returns once record and file open
+    /// together, whoever wrote them. `fill` is called once at most.
+    AttachmentMeta writeImportedAttachment(const AttachmentMeta& meta,
+                                           const std::function<void(AttachmentWriter&)>& fill);
 
-    /// The record that the id's file has to open with: a readable one on disk, or else `meta`, put there now.
-    AttachmentMeta claimAttachment(const AttachmentMeta& meta);
-
-    /// Puts in place of a damaged record the first that any writer offered for it, and returns that one, or the
-    /// readable record that is there by then. So the writers of an id settle on one record, whichever of them replaces
-    /// the damaged one.
-    AttachmentMeta replaceDamagedRecord(const AttachmentMeta& meta);
-
-    /// The record of an attachment whose file opens with the record's key. None if either is missing.
-    std::optional<AttachmentMeta> soundAttachment(const Uuid& id) const;
+    /// The record of the attachment `meta.id`, if its key is `meta.key` and its file opens with it.
+    std::optional<AttachmentMeta> importedAttachment(const AttachmentMeta& meta) const;
 
     /// Once an attachment opens, removes the hidden files that writers of its id left when they were cut short. One
     /// that is still at work elsewhere then finds its file gone, and the attachment in place.

@@ -101,6 +101,10 @@ int FailingFileSystem::stat(int folder, const char* path, struct stat& status) {
     return fails(examining, pathOf(folder) / path) ? -1 : FileSystem::stat(folder, path, status);
 }
 
+int FailingFileSystem::linkStatus(int folder, const char* path, struct stat& status) {
+    return fails(examining, pathOf(folder) / path) ? -1 : FileSystem::linkStatus(folder, path, status);
+}
+
 int FailingFileSystem::rename(const char* source, const char* target) {
     return fails(renaming, target) ? -1 : FileSystem::rename(source, target);
 }
@@ -117,8 +121,16 @@ int FailingFileSystem::unlink(const char* path) {
     return fails(removing, path) ? -1 : FileSystem::unlink(path);
 }
 
+int FailingFileSystem::renameInFolder(int folder, const char* source, const char* target) {
+    return fails(renaming, pathOf(folder) / target) ? -1 : FileSystem::renameInFolder(folder, source, target);
+}
+
 int FailingFileSystem::unlinkAt(int folder, const char* path) {
     return fails(removing, pathOf(folder) / path) ? -1 : FileSystem::unlinkAt(folder, path);
+}
+
+int FailingFileSystem::removeFolderAt(int folder, const char* path) {
+    return fails(removing, pathOf(folder) / path) ? -1 : FileSystem::removeFolderAt(folder, path);
 }
 
 int FailingFileSystem::mkdir(const char* path) {

@@ -48,11 +48,14 @@ public:
     int fsync(int file) override;
     int fstat(int file, struct stat& status) override;
     int stat(int folder, const char* path, struct stat& status) override;
+    int linkStatus(int folder, const char* path, struct stat& status) override;
     int rename(const char* source, const char* target) override;
     int renameNoReplace(const char* source, const char* target) override;
+    int renameInFolder(int folder, const char* source, const char* target) override;
     int link(int file, const char* path) override;
     int unlink(const char* path) override;
     int unlinkAt(int folder, const char* path) override;
+    int removeFolderAt(int folder, const char* path) override;
     int mkdir(const char* path) override;
     int rmdir(const char* path) override;
     int list(int folder, std::vector<std::string>& names) override;

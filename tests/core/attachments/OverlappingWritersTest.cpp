@@ -223,10 +223,15 @@ bool import(Vault& vault) {
     return vault.importInbox().skipped == 0 && !std::filesystem::exists(itemOf(vault));
 }
 
-/// A record that no key opens, as a stranger or a failing disk may leave one.
+/// An import that was cut short left the file, whose record no key opens now, as a stranger or a failing disk may
+/// leave it. The file in the item's key shows that the record was an import's of the item.
 void shareOverADamagedRecord(Vault& vault) {
     share(vault);
-    std::filesystem::create_directories(vault.url() / "attachments");
+    {
+        FailingFileSystem disk;
+        disk.fail(FailingFileSystem::renaming, ".attmeta");
+        ASSERT_EQ(vault.importInbox().skipped, 1);
+    }
     putFile(vault.url() / "attachments" / (id.lower() + ".attmeta"), std::string(200, 'x'));
 }
 
@@ -288,13 +293,10 @@ struct OverlappingWritersTest : OverlappingImportsTest, WithParamInterface<std::
     const Overlap& overlap() const { return std::get<0>(GetParam()); }
     bool firstEndsFirst() const { return std::get<1>(GetParam()); }
 
-    /// But for the record offered in place of a damaged one, which stays for the daily clean-up: a writer that
-    /// looked at the damaged record long ago still finds it, and settles on it.
     static std::vector<std::string> hiddenFiles(const Vault& vault) {
         std::vector<std::string> hidden;
         for (const auto& [path, bytes] : filesUnder(vault.url())) {
-            const std::string name = Path(path).filename().string();
-            if (name.starts_with('.') && name != temporaryNames::sharedFor(id.lower() + ".attmeta"))
+            if (Path(path).filename().string().starts_with('.'))
                 hidden.push_back(path);
         }
         return hidden;
@@ -318,9 +320,9 @@ struct OverlappingWritersTest : OverlappingImportsTest, WithParamInterface<std::
                 for (std::size_t writer : firstLeads ? std::array{0, 1} : std::array{1, 0}) {
                     if (ended[writer] || !(ended[writer] = disk.step(writer)))
                         continue;
-                    // A disk that looks first lets a writer that looked before the other renamed replace its record
-                    // even then. That one mends the attachment as it goes on, so only the end can be checked.
-                    EXPECT_TRUE(!done[writer] || overlap().looksFirst || overlap().stored(vault) == contents)
+                    // Also where the disk looks first, a writer that looked before the other renamed may replace
+                    // what the other put there, but every import of the item writes in the same key.
+                    EXPECT_TRUE(!done[writer] || overlap().stored(vault) == contents)
                         << "after writer " << writer << " ended";
                 }
             }
@@ -341,10 +343,10 @@ TEST_P(OverlappingWritersTest, NeitherTakesTheOthersFileNorCountsAsDoneBeforeIts
 }
 
 /// Once one import has deleted the item, the other may be cut short at any of its steps, and nothing would then mend
-/// what it left. So no step of it may leave the note's attachment unreadable. A disk that looks before it renames
-/// cannot keep a writer that looked long ago from replacing a record.
+/// what it left. So no step of it may leave the note's attachment unreadable, also on a disk that looks before it
+/// renames, which cannot keep a writer that looked long ago from replacing a record or a file.
 TEST_P(OverlappingWritersTest, OnceOneHasEndedNoStepOfTheOtherBreaksWhatItLeft) {
-    if (overlap().stop != Stop::beforeEachCommit || overlap().looksFirst)
+    if (overlap().stop != Stop::beforeEachCommit)
         return;
     for (int together = 0; together <= 3; ++together) {
         SCOPED_TRACE("after " + std::to_string(together) + " steps of each");
@@ -402,47 +404,34 @@ TEST_F(OverlappingImportsTest, AnImportThatStripsAndOneThatDoesNotLeaveAWholeAtt
     EXPECT_TRUE(stored() == stripped || stored() == photo);
 }
 
-/// A machine can sleep in the middle of an import, for longer than the daily clean-up leaves the record offered in
-/// place of a damaged one. Meanwhile another has imported the item, and the sleeper wakes to a sound pair.
-TEST_F(OverlappingImportsTest, AnImportThatLookedAtADamagedRecordADayAgoLeavesTheAttachmentWhole) {
+/// A machine can sleep in the middle of an import. Meanwhile another has imported the item, and the sleeper wakes to
+/// a sound pair.
+TEST_F(OverlappingImportsTest, AnImportThatLookedAtADamagedRecordLongAgoLeavesTheAttachmentWhole) {
     shareOverADamagedRecord(*vault);
     const std::shared_ptr<Vault> sleeper = Vault::unlock(vault->url(), vault->exportKey());
     const std::shared_ptr<Vault> other = Vault::unlock(vault->url(), vault->exportKey());
     Stops disk(Stop::beforeEachCommit);
     disk.start([&] { sleeper->importInbox(); });
-    disk.step(0); // It has found the record damaged, and is about to offer its own.
+    disk.step(0); // It has found the record damaged, and is about to replace it.
     disk.start([&] { other->importInbox(); });
     disk.finish(1);
     ASSERT_TRUE(linkedAttachment(*vault) == contents);
     ASSERT_FALSE(std::filesystem::exists(itemOf(*vault)));
-
-    const Path offered = vault->url() / "attachments" / temporaryNames::sharedFor(id.lower() + ".attmeta");
-    std::filesystem::last_write_time(offered, std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
-    EXPECT_EQ(vault->removeLeftovers(currentDate() - std::chrono::hours(24)), 1);
-    // The disk fills up just as the sleeper writes the attachment again.
-    const std::string unfinished = '.' + id.lower() + ".att.";
-    disk.setRule([&](const FailingFileSystem::Call& call) {
-        return call.operation == FailingFileSystem::writing && call.path.filename().string().starts_with(unfinished)
-                   ? ENOSPC
-                   : 0;
-    });
     disk.finish(0);
-    disk.heal();
     EXPECT_TRUE(linkedAttachment(*vault) == contents);
 }
 
 /// Shares are granted in turn, so a reader that holds one and asks for another waits behind any that asks meanwhile,
 /// which may wait for the first one's share in turn.
-TEST_F(OverlappingImportsTest, AnImportOverADamagedRecordWaitsForNoReadWhileItHoldsTheOffered) {
+TEST_F(OverlappingImportsTest, AnImportOverADamagedRecordWaitsForNoReadWhileItHoldsAShare) {
     shareOverADamagedRecord(*vault);
-    const std::string offered = temporaryNames::sharedFor(id.lower() + ".attmeta");
-    bool offerRead = false;
+    const std::string record = id.lower() + ".attmeta";
+    int recordReads = 0;
     bool asked = false;
     FailingFileSystem disk;
     disk.setRule([&](const FailingFileSystem::Call& call) {
         const std::string name = call.path.filename().string();
-        offerRead = offerRead || (call.operation == FailingFileSystem::opening && name == offered);
-        if (offerRead && !asked && call.operation == FailingFileSystem::opening && name == id.lower() + ".attmeta") {
+        if (call.operation == FailingFileSystem::opening && name == record && ++recordReads == 2) {
             asked = true;
             // A search on another thread asks for a share as large as the whole budget.
             std::thread([] { ReadBudget::shared().take(std::size_t(64) << 20); }).detach();

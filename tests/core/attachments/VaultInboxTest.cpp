@@ -1,5 +1,6 @@
 #include "core/attachments/AttachmentFormat.h"
 #include "core/attachments/AttachmentReader.h"
+#include "core/attachments/Chunks.h"
 #include "core/attachments/InboxFormat.h"
 #include "core/attachments/InboxImport.h"
 #include "tests/support/FailingFileSystem.h"
@@ -8,6 +9,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 namespace wrenly {
 namespace {
@@ -25,6 +27,25 @@ Uuid idOf(const Path& item) {
 
 struct VaultInboxTest : Test {
     Path shareText(const Path& into) { return InboxCrypto::write("text", "name", vault->ensureInboxKey(), into); }
+
+    /// As anyone with the public key can, under an id that is already the vault's.
+    Path shareFileAs(const Uuid& id, ByteView data) {
+        InboxCrypto::Writer writer(vault->ensureInboxKey(),
+                                   {id, InboxCrypto::Header::fileKind, "file", "a/b", std::ssize(data), sampleDate, {}},
+                                   inbox);
+        splitIntoChunks(data, InboxCrypto::chunkSize, [&](ByteView chunk) { writer.append(chunk); });
+        writer.finish();
+        return writer.destination();
+    }
+
+    /// Imports the item as far as its attachment, which is then whole, and leaves the item there.
+    Uuid importOnlyTheAttachment(ByteView data) {
+        const Path item = shareFile(data);
+        FailingFileSystem disk;
+        disk.fail(FailingFileSystem::renaming, ".meta");
+        EXPECT_THAT(vault->importInbox(), imported(0, 1));
+        return idOf(item);
+    }
     Path shareFile(ByteView data, std::string_view type = "a/b") {
         return InboxCrypto::write(data, "file", type, vault->ensureInboxKey(), inbox);
     }
@@ -267,24 +288,109 @@ TEST_F(VaultInboxTest, KeepsTheItemUntilAllOfItIsStoredAndThenCarriesOn) {
     }
 }
 
-TEST_F(VaultInboxTest, ReusesAStoredAttachmentButNotARecordWithoutItsFile) {
-    const Uuid whole = idOf(shareFile(patternBytes(10)));
-    const Uuid half = idOf(shareFile(patternBytes(10)));
-    const AttachmentMeta earlier = vault->addAttachment(patternBytes(10), "file", "a/b", whole, sampleDate);
-    vault->addAttachment(patternBytes(10), "file", "a/b", half, sampleDate);
-    removeFile(vault->url() / "attachments" / (half.lower() + ".att"));
+/// What a stranger who can write in the folder can do to an attachment, before sharing an item with its id.
+struct Tampering {
+    std::string name;
+    bool removesFile = false;
+    bool damagesFile = false;
+    bool damagesRecord = false;
+    bool removesRecord = false;
+};
 
-    EXPECT_THAT(vault->importInbox(), imported(2, 0));
-    EXPECT_EQ(vault->attachmentMeta(whole), earlier);
-    EXPECT_EQ(vault->openAttachment(half)->readAll(), patternBytes(10));
+const Tampering tamperings[] = {
+    {.name = "file removed", .removesFile = true},
+    {.name = "file damaged", .damagesFile = true},
+    {.name = "record damaged", .damagesRecord = true},
+    {.name = "record damaged, file removed", .removesFile = true, .damagesRecord = true},
+    {.name = "record damaged, file damaged", .damagesFile = true, .damagesRecord = true},
+    {.name = "record removed", .removesRecord = true},
+    {.name = "nothing", .removesFile = false},
+};
+
+void tamper(const Vault& vault, const Uuid& id, const Tampering& how) {
+    const Path file = vault.url() / "attachments" / (id.lower() + ".att");
+    const Path record = vault.url() / "attachments" / (id.lower() + ".attmeta");
+    if (how.damagesFile) {
+        std::string bytes = contentsOf(file);
+        bytes[100] = static_cast<char>(bytes[100] ^ 1);
+        putFile(file, bytes);
+    }
+    if (how.removesFile)
+        std::filesystem::remove(file);
+    if (how.damagesRecord)
+        putFile(record, std::string(200, 'x'));
+    if (how.removesRecord)
+        std::filesystem::remove(record);
+}
+
+TEST_F(VaultInboxTest, AnItemUnderTheIdOfAnotherAttachmentChangesNothingOfItAndStays) {
+    for (const Tampering& how : tamperings) {
+        SCOPED_TRACE(how.name);
+        // The user's own, and one that an import of another item stored
+        const Uuid own =
+            vault->addAttachment(patternBytes(70'000), "photo.jpg", "image/jpeg", Uuid::random(), sampleDate).id;
+        const Uuid byImport = idOf(shareFile(patternBytes(70'000)));
+        ASSERT_THAT(vault->importInbox(), imported(1, 0));
+        for (const Uuid& id : {own, byImport}) {
+            tamper(*vault, id, how);
+            const Path item = shareFileAs(id, patternBytes(5));
+            const auto before = filesUnder(vault->url() / "attachments");
+            EXPECT_THAT(vault->importInbox(), imported(0, 1));
+            EXPECT_EQ(filesUnder(vault->url() / "attachments"), before);
+            EXPECT_TRUE(std::filesystem::exists(item));
+            std::filesystem::remove(item);
+        }
+    }
+}
+
+TEST_F(VaultInboxTest, CompletesAnAttachmentThatAnImportOfTheSameItemBegan) {
+    for (const Tampering& how : tamperings) {
+        if (how.damagesRecord && (how.removesFile || how.damagesFile))
+            continue; // Nothing is left to show whose they were.
+        SCOPED_TRACE(how.name);
+        const Uuid id = importOnlyTheAttachment(patternBytes(70'000));
+        const AttachmentMeta record = vault->attachmentMeta(id);
+        tamper(*vault, id, how);
+
+        EXPECT_THAT(vault->importInbox(), imported(1, 0));
+        EXPECT_THAT(waiting(), IsEmpty());
+        EXPECT_EQ(vault->attachmentMeta(id), record);
+        EXPECT_EQ(vault->openAttachment(id)->readAll(), patternBytes(70'000));
+    }
+}
+
+/// Two machines may import one item each on its own copy of the folder, and a sync service then keep either
+/// machine's copy of each file.
+TEST_F(VaultInboxTest, TwoMachinesThatImportOneItemWriteFilesThatOpenTogether) {
+    const Uuid id = idOf(shareFile(patternBytes(70'000)));
+    std::array<Path, 2> attachments;
+    for (std::size_t machine : {0, 1}) {
+        const Path copy = folder / std::to_string(machine);
+        std::filesystem::copy(vault->url(), copy, std::filesystem::copy_options::recursive);
+        EXPECT_THAT(Vault::unlock(copy, vault->exportKey())->importInbox(), imported(1, 0));
+        attachments[machine] = copy / "attachments";
+    }
+    const std::string file = id.lower() + ".att";
+    const std::string record = id.lower() + ".attmeta";
+    createFolder(vault->url() / "attachments");
+    for (std::size_t fileFrom : {0, 1}) {
+        std::filesystem::copy_file(attachments[fileFrom] / file, vault->url() / "attachments" / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(attachments[1 - fileFrom] / record, vault->url() / "attachments" / record,
+                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(vault->openAttachment(id)->readAll(), patternBytes(70'000)) << "the file from machine " << fileFrom;
+    }
 }
 
 TEST_F(VaultInboxTest, LetsAnItemWhoseNoteIsThereGoOnlyOnceTheAttachmentThatTheNoteLinksOpens) {
     const Uuid id = idOf(shareFile(patternBytes(10)));
-    const AttachmentMeta record = vault->addAttachment(patternBytes(10), "file", "a/b", id, sampleDate);
+    {
+        FailingFileSystem disk;
+        disk.fail(FailingFileSystem::removing, ".wri");
+        EXPECT_THAT(vault->importInbox(), imported(1, 1));
+    }
+    const std::string body = vault->readNote(id).body;
     removeFile(vault->url() / "attachments" / (id.lower() + ".att"));
-    const std::string body = "file\n\n" + AttachmentFormat::markdown(record) + '\n';
-    vault->writeNote(id, body);
 
     EXPECT_THAT(vault->importInbox(), imported(0, 0));
     EXPECT_EQ(vault->readNote(id).body, body);
@@ -292,13 +398,33 @@ TEST_F(VaultInboxTest, LetsAnItemWhoseNoteIsThereGoOnlyOnceTheAttachmentThatTheN
     EXPECT_THAT(waiting(), IsEmpty());
 }
 
-TEST_F(VaultInboxTest, ReplacesARecordThatIsALinkToNothing) {
-    const Uuid id = idOf(shareFile(patternBytes(10)));
+/// Nothing that the program writes, and so nothing of the user's, though each takes the name.
+TEST_F(VaultInboxTest, PutsAsideWhatIsPlantedWhereTheAttachmentGoes) {
+    const Path outside = folder / "outside";
+    createFolder(outside);
+    putFile(outside / "kept", "another program's");
+    const std::vector<std::pair<std::string, std::function<void(const Path&)>>> plants{
+        {"a link to nothing", [](const Path& at) { std::filesystem::create_symlink("nowhere", at); }},
+        {"a link to a folder", [&](const Path& at) { std::filesystem::create_directory_symlink(outside, at); }},
+        {"a pipe", [](const Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"a folder",
+         [](const Path& at) {
+             createFolder(at);
+             putFile(at / "inside", "planted");
+         }},
+    };
     createFolder(vault->url() / "attachments");
-    std::filesystem::create_symlink("nowhere", vault->url() / "attachments" / (id.lower() + ".attmeta"));
+    for (const auto& [plant, make] : plants) {
+        for (const std::string extension : {".attmeta", ".att"}) {
+            SCOPED_TRACE(Message() << plant << " at " << extension);
+            const Uuid id = idOf(shareFile(patternBytes(10)));
+            make(vault->url() / "attachments" / (id.lower() + extension));
 
-    EXPECT_THAT(vault->importInbox(), imported(1, 0));
-    EXPECT_EQ(vault->openAttachment(id)->readAll(), patternBytes(10));
+            EXPECT_THAT(vault->importInbox(), imported(1, 0));
+            EXPECT_EQ(vault->openAttachment(id)->readAll(), patternBytes(10));
+        }
+    }
+    EXPECT_EQ(contentsOf(outside / "kept"), "another program's");
 }
 
 TEST_F(VaultInboxTest, ACleanUpThatOverlapsAnImportSparesItsAttachment) {

@@ -4,7 +4,9 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 namespace wrenly {
 namespace {
@@ -13,6 +15,15 @@ using namespace std::chrono_literals;
 
 void setWritten(const Path& file, Date date) {
     std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(date));
+}
+
+/// Of a link itself.
+void setEntryWritten(const Path& entry, Date date) {
+    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(date.time_since_epoch());
+    const std::array<timespec, 2> times{
+        timespec{static_cast<time_t>(since.count() / 1'000'000'000), static_cast<long>(since.count() % 1'000'000'000)},
+        timespec{static_cast<time_t>(since.count() / 1'000'000'000), static_cast<long>(since.count() % 1'000'000'000)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, entry.c_str(), times.data(), AT_SYMLINK_NOFOLLOW), 0);
 }
 
 std::vector<std::string> namesOf(const std::map<std::string, std::string>& files) {
@@ -68,7 +79,7 @@ TEST_F(VaultLeftoversTest, RemovesOnlyTheHiddenFilesOfWritersThatNobodyHasWritte
         {Path("other") / temporaryNames::random(), stale, false},
         {Path("notes/old") / temporaryNames::random(), stale, false},
         {Path("../shared") / temporaryPathFor(item), stale, false},
-        {hiddenFolder / "inside", stale, false},
+        {hiddenFolder / "inside", stale, true}, // The folder goes, and all that it holds
     };
     for (const Path place : {"", "notes", "folders", "attachments", "inbox", "inbox/keys"}) {
         const Leftover inEachFolder[]{
@@ -129,6 +140,101 @@ TEST_F(VaultLeftoversTest, SyncsAFolderAtMostOnceHoweverManyLeftoversItHolds) {
     });
     EXPECT_EQ(vault->removeLeftovers(now - 24h), 100);
     EXPECT_LE(syncs, 1);
+}
+
+/// Whatever is planted at the hidden name of a writer goes, and nothing outside the vault that it leads to.
+TEST_F(VaultLeftoversTest, RemovesWhatIsPlantedAtAWritersNameWithoutFollowingIt) {
+    const Path outside = folder / "outside";
+    std::filesystem::create_directories(outside / "folder");
+    putFile(outside / "file", "another program's");
+    putFile(outside / "folder/file", "another program's");
+    const auto expectedOutside = filesUnder(outside);
+
+    const std::vector<std::pair<std::string, std::function<void(const Path&)>>> plants{
+        {"a link to nothing", [](const Path& at) { std::filesystem::create_symlink("nowhere", at); }},
+        {"a link to a file", [&](const Path& at) { std::filesystem::create_symlink(outside / "file", at); }},
+        {"a link to a folder", [&](const Path& at) { std::filesystem::create_directory_symlink(outside, at); }},
+        {"a pipe", [](const Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"a folder of links and folders",
+         [&](const Path& at) {
+             std::filesystem::create_directories(at / "deeper/deepest");
+             putFile(at / "deeper/deepest/file", "planted");
+             std::filesystem::create_directory_symlink(outside, at / "deeper/outside");
+             std::filesystem::create_symlink(outside / "file", at / "file");
+         }},
+    };
+    std::vector<Path> stale;
+    std::vector<Path> fresh;
+    for (const auto& [plant, make] : plants) {
+        for (const Path subfolder : {"attachments", "notes"}) {
+            for (const Date written : {now - 25h, now - 23h}) {
+                const Path at = vault->url() / subfolder / temporaryNames::random();
+                make(at);
+                setEntryWritten(at, written);
+                (written < now - 24h ? stale : fresh).push_back(at);
+            }
+        }
+    }
+
+    EXPECT_EQ(vault->removeLeftovers(now - 24h), std::ssize(stale));
+    for (const Path& at : stale)
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at))) << at;
+    for (const Path& at : fresh)
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(at))) << at;
+    EXPECT_EQ(filesUnder(outside), expectedOutside);
+}
+
+/// The program writes no folder there, and one would stop every write of the file.
+TEST_F(VaultLeftoversTest, RemovesAFolderPlantedUnderTheNameOfAFileThatTheVaultKeeps) {
+    const Path outside = folder / "outside";
+    std::filesystem::create_directories(outside);
+    putFile(outside / "file", "another program's");
+    const Uuid note = Uuid::random();
+    std::vector<Path> planted;
+    for (const std::string& name :
+         {"notes/" + note.lower() + ".wrn", "notes/" + note.lower() + ".meta", "folders/" + note.lower() + ".folder",
+          "attachments/" + note.lower() + ".att", "attachments/" + note.lower() + ".attmeta"}) {
+        const Path at = vault->url() / name;
+        std::filesystem::create_directories(at / "inside");
+        putFile(at / "inside/file", "planted");
+        std::filesystem::create_directory_symlink(outside, at / "outside");
+        setWritten(at, now - 25h);
+        planted.push_back(at);
+    }
+    const Path fresh = vault->url() / "notes" / (Uuid::random().lower() + ".meta");
+    const Path other = vault->url() / "notes" / (Uuid::random().upper() + ".wrn");
+    for (const Path& at : {fresh, other}) {
+        std::filesystem::create_directories(at);
+        setWritten(at, at == fresh ? now - 23h : now - 25h);
+    }
+    EXPECT_THROW(vault->writeNote(note, "text"), FileError);
+
+    EXPECT_EQ(vault->removeLeftovers(now - 24h), std::ssize(planted));
+    for (const Path& at : planted)
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at))) << at;
+    EXPECT_TRUE(std::filesystem::is_directory(fresh));
+    EXPECT_TRUE(std::filesystem::is_directory(other));
+    EXPECT_EQ(contentsOf(outside / "file"), "another program's");
+    vault->writeNote(note, "text");
+    EXPECT_EQ(vault->readNote(note).body, "text");
+}
+
+/// However deep it is, so that no writer waits for a second clean-up.
+TEST_F(VaultLeftoversTest, AFolderTooDeepToRemoveNoLongerStopsTheWritesOfTheFileWhoseNameItHad) {
+    const Uuid note = Uuid::random();
+    const Path at = vault->url() / "notes" / (note.lower() + ".wrn");
+    Path deepest = at;
+    for (int depth = 0; depth < 40; ++depth)
+        deepest /= "deeper";
+    std::filesystem::create_directories(deepest);
+    putFile(deepest / "file", "planted");
+    setWritten(at, now - 25h);
+    EXPECT_THROW(vault->writeNote(note, "text"), FileError);
+
+    vault->removeLeftovers(now - 24h);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at)));
+    vault->writeNote(note, "text");
+    EXPECT_EQ(vault->readNote(note).body, "text");
 }
 
 TEST_F(VaultLeftoversTest, StaysInTheVaultWhenAFolderOfItIsALinkToAnother) {
