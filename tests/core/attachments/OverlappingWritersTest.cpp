@@ -425,6 +425,7 @@ TEST_F(OverlappingImportsTest, AnImportThatLookedAtADamagedRecordLongAgoLeavesTh
 /// which may wait for the first one's share in turn.
 TEST_F(OverlappingImportsTest, AnImportOverADamagedRecordWaitsForNoReadWhileItHoldsAShare) {
     shareOverADamagedRecord(*vault);
+    vault = Vault::unlock(vault->url(), vault->exportKey()); // which has forgotten the import that failed
     const std::string record = id.lower() + ".attmeta";
     int recordReads = 0;
     bool asked = false;

@@ -351,6 +351,7 @@ TEST_F(VaultInboxTest, CompletesAnAttachmentThatAnImportOfTheSameItemBegan) {
         const Uuid id = importOnlyTheAttachment(patternBytes(70'000));
         const AttachmentMeta record = vault->attachmentMeta(id);
         tamper(*vault, id, how);
+        unlockAgain();
 
         EXPECT_THAT(vault->importInbox(), imported(1, 0));
         EXPECT_THAT(waiting(), IsEmpty());
@@ -392,6 +393,7 @@ TEST_F(VaultInboxTest, LetsAnItemWhoseNoteIsThereGoOnlyOnceTheAttachmentThatTheN
     const std::string body = vault->readNote(id).body;
     removeFile(vault->url() / "attachments" / (id.lower() + ".att"));
 
+    unlockAgain();
     EXPECT_THAT(vault->importInbox(), imported(0, 0));
     EXPECT_EQ(vault->readNote(id).body, body);
     EXPECT_EQ(vault->openAttachment(id)->readAll(), patternBytes(10));
