@@ -81,6 +81,8 @@ bool AppModel::sendNextSignal() {
         std::ranges::min_element(pendingSignals_, {}, [](Signal each) { return std::ranges::find(signalOrder, each); });
     const Signal signal = *next;
     pendingSignals_.erase(next);
+    if (signal == &AppModel::treeDidChange)
+        lastTreeChange_ = {lastTreeChange_.number + 1, std::exchange(pendingTreeChange_, UuidSet())};
     emit(this->*signal)();
     return true;
 }

@@ -113,6 +113,14 @@ public:
     const std::vector<FolderMeta>& folders() const { return folders_; }
     const FolderTree& tree() const { return tree_; }
 
+    /// What the tree's last change was, for a view that follows it rather than rebuilding: the notes whose entries
+    /// changed, came or went, or none when anything may have changed. `number` counts the changes.
+    struct TreeChange {
+        std::uint64_t number = 0;
+        std::optional<UuidSet> notes;
+    };
+    const TreeChange& lastTreeChange() const { return lastTreeChange_; }
+
     const QString& searchText() const { return searchText_; }
     void setSearchText(const QString& text);
     bool searchContents() const { return searchContents_; }
@@ -185,6 +193,8 @@ public:
 
     void newFolder(const QString& name, const std::optional<Uuid>& parent);
     void renameFolder(const Uuid& id, const QString& name);
+    /// The vault's own check, for notes on disk that name the folder, runs on other threads. The folder goes from the
+    /// lists when that is done.
     void deleteFolder(const Uuid& id);
     void moveNote(const Uuid& id, const std::optional<Uuid>& target);
     void moveFolder(const Uuid& id, const std::optional<Uuid>& target);
@@ -333,8 +343,18 @@ private:
 
     // AppModelPolling.cpp
 
+    /// What a poll found in the files.
+    struct PolledFiles;
+
     /// The first poll reads whatever differs from `seen`.
     void startPolling(VaultSnapshot seen);
+
+    /// Also drops what a poll under way would have found.
+    void stopPolling();
+
+    /// Stamps the files on another thread, then merges what changed.
+    void readFiles();
+    void mergeChanges(PolledFiles polled);
     void mergeNotes(const VaultChanges& changes, const UuidSet& present);
     void mergeOpenNote(const VaultChanges& changes);
 
@@ -348,6 +368,9 @@ private:
     void removeNotes(const UuidSet& ids);
     void sortNotes();
     void rebuildTree();
+
+    /// After the entries `gone` have left the list and those at `came` have come into it.
+    void updateTree(const std::vector<NoteMeta>& gone, const std::vector<std::size_t>& came);
     void updateContentMatches();
     void setSidebarSelection(const std::optional<SidebarItem>& item);
 
@@ -397,7 +420,8 @@ private:
     /// Brings the tree up to date as well, and unselects a folder that has gone.
     void setFolders(std::vector<FolderMeta> folders);
     void reloadFolders();
-    void reloadLists();
+    struct FolderDeletion;
+    void reloadLists(std::optional<std::vector<NoteMeta>> notes, std::vector<FolderMeta> folders);
     bool changeFolder(const Uuid& id, const QString& failure, const std::function<void(FolderMeta&)>& change);
     void reveal(const std::optional<Uuid>& folder);
     QString collapsedFoldersKey() const;
@@ -479,11 +503,15 @@ private:
     Date lastAutoPrompt_ = distantPast;
 
     std::unique_ptr<Timer> pollTimer_;
-    VaultSnapshot lastSnapshot_;
+    VaultSnapshot lastSnapshot_;   ///< Empty while a poll reads the files.
+    std::uint64_t pollNumber_ = 0; ///< Counts the starts and stops of polling.
+    bool isReadingFiles_ = false;
 
     std::vector<NoteMeta> notes_;
     std::vector<FolderMeta> folders_;
     FolderTree tree_;
+    std::optional<UuidSet> pendingTreeChange_ = UuidSet(); ///< Since `treeDidChange` was last sent.
+    TreeChange lastTreeChange_;
     UuidSet collapsedFolders_;
     QString searchText_;
     bool searchContents_ = false;

@@ -21,34 +21,81 @@ UuidSet missing(const std::vector<Item>& listed, const UuidSet& present) {
 
 } // namespace
 
+struct AppModel::PolledFiles {
+    VaultSnapshot snapshot;
+    VaultChanges changes;   ///< Since the snapshot before.
+    UuidSet presentBodies;  ///< Every note that has a text.
+    UuidSet presentFolders; ///< Every folder that has a file.
+};
+
 void AppModel::startPolling(VaultSnapshot seen) {
-    pollTimer_.reset();
+    stopPolling();
     lastSnapshot_ = std::move(seen);
     if (isSharedVault())
         pollTimer_ = platform_.scheduler().every(pollInterval, [this] { pollChanges(); });
 }
 
+void AppModel::stopPolling() {
+    pollTimer_.reset();
+    lastSnapshot_.clear();
+    // A reading under way compares with a snapshot that is no longer the last.
+    ++pollNumber_;
+    isReadingFiles_ = false;
+}
+
 void AppModel::pollChanges() {
     // A drive that has gone for a moment must not look as if every note had been deleted.
-    if (!isSharedVault() || !Vault::exists(vault_->url()))
+    if (!isSharedVault() || !Vault::exists(vault_->url()) || isReadingFiles_)
         return;
     const Update update(*this);
     importInbox(InboxNotice::ifChanged);
+    readFiles();
+}
 
-    VaultSnapshot snapshot = vault_->snapshot();
-    VaultChanges changes = Vault::changes(lastSnapshot_, snapshot);
+void AppModel::readFiles() {
+    // The files are stamped and compared on another thread, and what differs is merged on this one once that is done.
+    // Until then no other poll begins, and the merge itself is one operation of the model.
+    isReadingFiles_ = true;
+    platform_.scheduler().run<PolledFiles>(
+        this,
+        [vault = vault_, last = std::move(lastSnapshot_)]() mutable {
+            PolledFiles polled{vault->snapshot()};
+            polled.changes = Vault::changes(last, polled.snapshot);
+            VaultChanges everything = Vault::changes({}, polled.snapshot);
+            polled.presentBodies = std::move(everything.changedBodies);
+            polled.presentFolders = std::move(everything.changedFolders);
+            // Freed here rather than on the window's thread.
+            VaultSnapshot().swap(last);
+            return polled;
+        },
+        [this, poll = pollNumber_](Outcome<PolledFiles> polled) {
+            if (poll != pollNumber_)
+                return;
+            isReadingFiles_ = false;
+            // Failing that, the next poll compares every file with the lists.
+            if (polled)
+                mergeChanges(std::move(polled.value()));
+        });
+    lastSnapshot_.clear();
+}
+
+void AppModel::mergeChanges(PolledFiles polled) {
+    if (!isSharedVault())
+        return;
+    const Update update(*this);
+    VaultChanges& changes = polled.changes;
     // Removals are judged by the lists and not by the last snapshot, which never held an item that was made here and
-    // deleted elsewhere between two polls.
-    const VaultChanges everything = Vault::changes({}, snapshot);
-    changes.removed = missing(notes_, everything.changedBodies);
-    changes.removedFolders = missing(folders_, everything.changedFolders);
+    // deleted elsewhere between two polls. A note made here while the files were being read has a text by now.
+    changes.removed = missing(notes_, polled.presentBodies);
+    std::erase_if(changes.removed, [&](const Uuid& id) { return vault_->currentRevision(id).has_value(); });
+    changes.removedFolders = missing(folders_, polled.presentFolders);
     if (selectedID_ && changes.removed.contains(*selectedID_) && hasUnsavedEdits())
         changes.removed.erase(*selectedID_);
-    lastSnapshot_ = std::move(snapshot);
+    lastSnapshot_ = std::move(polled.snapshot);
     if (changes.isEmpty())
         return;
 
-    mergeNotes(changes, everything.changedBodies);
+    mergeNotes(changes, polled.presentBodies);
     if (!changes.changedFolders.empty() || !changes.removedFolders.empty())
         reloadFolders();
     mergeOpenNote(changes);
