@@ -72,11 +72,30 @@ signals:
 
 private:
     void rebuild();
+
+    /// Follows a change of the tree that touched only `notes`, as a rebuild would. False when only a rebuild will do.
+    bool follow(const UuidSet& notes);
+    void followPinned();
+    void followTree(const UuidSet& notes);
+
+    /// Where the rows of a folder's own notes begin, and their depth. None for a folder that has no row.
+    struct NotesBlock {
+        std::size_t start;
+        int depth;
+    };
+    std::optional<NotesBlock> notesOf(const std::optional<Uuid>& folder) const;
+    void insertRow(std::size_t at, SidebarRow row);
+    void removeRows(std::size_t first, std::size_t count);
     QVariant folderData(const FolderNode& node, int role) const;
     QVariant noteData(const NoteRow& row, int role) const;
 
     AppModel& model_;
     std::vector<SidebarRow> rows_;
+
+    // What the rows were made from.
+    bool showsSearch_ = false;
+    UuidSet collapsed_;
+    std::uint64_t treeChange_ = 0;
 };
 
 } // namespace wrenly

@@ -220,6 +220,7 @@ TEST_F(FilledSidebarTest, TheTrashButtonDeletesOnlyAnEmptyFolderWithoutAsking) {
     button("Delete").click();
     click(centerOf(SidebarItem::folder(plans)));
     button("Delete folder (⌘⌫)").click();
+    settle();
     EXPECT_THAT(outline(), ElementsAre("Notes", "Work 0", "Pears", "Apples"));
 }
 
