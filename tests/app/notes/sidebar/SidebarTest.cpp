@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QScrollBar>
 
+#include <random>
+
 namespace wrenly {
 namespace {
 
@@ -222,6 +224,59 @@ TEST_F(FilledSidebarTest, TheTrashButtonDeletesOnlyAnEmptyFolderWithoutAsking) {
     button("Delete folder (⌘⌫)").click();
     settle();
     EXPECT_THAT(outline(), ElementsAre("Notes", "Work 0", "Pears", "Apples"));
+}
+
+/// Everything that a row holds.
+QStringList contents(const SidebarRows& rows) {
+    QStringList lines;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QModelIndex index = rows.index(row);
+        QString line = index.data().toString() + " " + index.data(Qt::AccessibleDescriptionRole).toString();
+        if (const auto* node = rows.get<FolderNode>(index))
+            line += QString(" folder %1 %2").arg(node->depth).arg(node->isEmpty);
+        else if (const auto* note = rows.get<NoteRow>(index))
+            line += QString(" note %1 %2 %3")
+                        .arg(note->depth)
+                        .arg(static_cast<int>(note->place))
+                        .arg(toQString(note->note.id) + toQString(note->note.folder.value_or(Uuid())));
+        lines.append(line);
+    }
+    return lines;
+}
+
+TEST_F(SidebarTest, RowsThatFollowEachChangeAreThoseOfARebuild) {
+    const std::vector<std::optional<Uuid>> places{std::nullopt, makeFolder("A"), makeFolder("B"),
+                                                  makeFolder("C", model.currentFolderID())};
+    model.setCollapsed(*places[2], true);
+    std::vector<Uuid> notes;
+    for (int number = 0; number < 12; ++number)
+        notes.push_back(addNote("Note " + QString::number(number), places[static_cast<std::size_t>(number) % 4]));
+    std::mt19937 random(5);
+    const auto any = [&](const auto& list) { return list.at(random() % list.size()); };
+    for (int round = 0; round < 80; ++round) {
+        const Uuid note = any(notes);
+        switch (random() % 5) {
+        case 0:
+            model.togglePin(note);
+            break;
+        case 1:
+            model.moveNote(note, any(places));
+            break;
+        case 2:
+            model.deleteNote(note);
+            std::erase(notes, note);
+            notes.push_back(addNote("New", any(places)));
+            break;
+        default:
+            model.openNote(note);
+            type(" more");
+            model.save();
+        }
+        QCoreApplication::processEvents();
+        const SidebarRows rebuilt(model);
+        ASSERT_EQ(contents(rows), contents(rebuilt)) << round;
+        ASSERT_EQ(rows.item(list.currentIndex()), model.sidebarSelection()) << round;
+    }
 }
 
 TEST_F(SidebarTest, SavesLeaveScrollPositionFocusAndSelectionAlone) {
