@@ -82,7 +82,8 @@ bool AppModel::sendNextSignal() {
     const Signal signal = *next;
     pendingSignals_.erase(next);
     if (signal == &AppModel::treeDidChange)
-        lastTreeChange_ = {lastTreeChange_.number + 1, std::exchange(pendingTreeChange_, UuidSet())};
+        lastTreeChange_ = std::exchange(pendingTreeChange_, {});
+    lastTreeChange_.number = ++treeChanges_;
     emit(this->*signal)();
     return true;
 }

@@ -113,11 +113,12 @@ public:
     const std::vector<FolderMeta>& folders() const { return folders_; }
     const FolderTree& tree() const { return tree_; }
 
-    /// What the tree's last change was, for a view that follows it rather than rebuilding: the notes whose entries
-    /// changed, came or went, or none when anything may have changed. `number` counts the changes.
+    /// What the tree's last change was, for a view that follows it rather than rebuilding. `number` counts the changes.
     struct TreeChange {
         std::uint64_t number = 0;
-        std::optional<UuidSet> notes;
+        bool whole = false;   ///< Anything may have changed.
+        UuidSet notes;        ///< Whose entries changed, came or went.
+        UuidSet emptyFolders; ///< Folders that went, with nothing in them.
     };
     const TreeChange& lastTreeChange() const { return lastTreeChange_; }
 
@@ -355,7 +356,7 @@ private:
     /// Stamps the files on another thread, then merges what changed.
     void readFiles();
     void mergeChanges(PolledFiles polled);
-    void mergeNotes(const VaultChanges& changes, const UuidSet& present);
+    void mergeNotes(const VaultChanges& changes);
     void mergeOpenNote(const VaultChanges& changes);
 
     // AppModelSelection.cpp
@@ -420,6 +421,9 @@ private:
     /// Brings the tree up to date as well, and unselects a folder that has gone.
     void setFolders(std::vector<FolderMeta> folders);
     void reloadFolders();
+
+    /// Takes a deleted folder out of the lists.
+    void dropFolder(const Uuid& id);
     struct FolderDeletion;
     void reloadLists(std::optional<std::vector<NoteMeta>> notes, std::vector<FolderMeta> folders);
     bool changeFolder(const Uuid& id, const QString& failure, const std::function<void(FolderMeta&)>& change);
@@ -510,8 +514,9 @@ private:
     std::vector<NoteMeta> notes_;
     std::vector<FolderMeta> folders_;
     FolderTree tree_;
-    std::optional<UuidSet> pendingTreeChange_ = UuidSet(); ///< Since `treeDidChange` was last sent.
+    TreeChange pendingTreeChange_; ///< Since `treeDidChange` was last sent.
     TreeChange lastTreeChange_;
+    std::uint64_t treeChanges_ = 0;
     UuidSet collapsedFolders_;
     QString searchText_;
     bool searchContents_ = false;

@@ -109,10 +109,25 @@ void AppModel::deleteFolder(const Uuid& id) {
             report(messageOf(deletion.failure));
         } else {
             setCollapsed(id, false);
-            std::erase_if(folders_, [id](const FolderMeta& folder) { return folder.id == id; });
-            setFolders(std::move(folders_));
+            dropFolder(id);
         }
     });
+}
+
+void AppModel::dropFolder(const Uuid& id) {
+    std::erase_if(folders_, [id](const FolderMeta& folder) { return folder.id == id; });
+    // Whatever came into the folder meanwhile, or named it from a loop, is placed anew by a whole rebuild.
+    if (!tree_.isEmpty(id) ||
+        std::ranges::any_of(folders_, [id](const FolderMeta& folder) { return folder.parent == id; })) {
+        setFolders(std::move(folders_));
+        return;
+    }
+    tree_.removeEmptyFolder(id);
+    pendingTreeChange_.emptyFolders.insert(id);
+    announce(&AppModel::foldersDidChange);
+    announce(&AppModel::treeDidChange);
+    if (selectedFolderID() == id)
+        setSidebarSelection(std::nullopt);
 }
 
 void AppModel::reloadLists(std::optional<std::vector<NoteMeta>> notes, std::vector<FolderMeta> folders) {

@@ -9,13 +9,20 @@ namespace {
 
 constexpr std::chrono::seconds pollInterval(3);
 
-/// The ids of the listed items that have no file.
-template <typename Item>
-UuidSet missing(const std::vector<Item>& listed, const UuidSet& present) {
+/// The ids that are not in `present`.
+UuidSet missing(const std::vector<Uuid>& listed, const UuidSet& present) {
     UuidSet ids;
-    for (const Item& item : listed)
-        if (!present.contains(item.id))
-            ids.insert(item.id);
+    for (const Uuid& id : listed)
+        if (!present.contains(id))
+            ids.insert(id);
+    return ids;
+}
+
+template <typename Item>
+std::vector<Uuid> idsOf(const std::vector<Item>& items) {
+    std::vector<Uuid> ids;
+    ids.reserve(items.size());
+    std::ranges::transform(items, std::back_inserter(ids), &Item::id);
     return ids;
 }
 
@@ -23,9 +30,9 @@ UuidSet missing(const std::vector<Item>& listed, const UuidSet& present) {
 
 struct AppModel::PolledFiles {
     VaultSnapshot snapshot;
-    VaultChanges changes;   ///< Since the snapshot before.
-    UuidSet presentBodies;  ///< Every note that has a text.
-    UuidSet presentFolders; ///< Every folder that has a file.
+    /// Since the snapshot before, but for removals: notes and folders that were listed when the poll began and have no
+    /// file. A note's metadata counts only with its text, which may still be on its way or have been deleted.
+    VaultChanges changes;
 };
 
 void AppModel::startPolling(VaultSnapshot seen) {
@@ -58,12 +65,16 @@ void AppModel::readFiles() {
     isReadingFiles_ = true;
     platform_.scheduler().run<PolledFiles>(
         this,
-        [vault = vault_, last = std::move(lastSnapshot_)]() mutable {
+        [vault = vault_, last = std::move(lastSnapshot_), notes = idsOf(notes_), folders = idsOf(folders_)]() mutable {
             PolledFiles polled{vault->snapshot()};
-            polled.changes = Vault::changes(last, polled.snapshot);
-            VaultChanges everything = Vault::changes({}, polled.snapshot);
-            polled.presentBodies = std::move(everything.changedBodies);
-            polled.presentFolders = std::move(everything.changedFolders);
+            VaultChanges& changes = polled.changes;
+            changes = Vault::changes(last, polled.snapshot);
+            // Removals are judged by the lists and not by the last snapshot, which never held an item that was made
+            // here and deleted elsewhere between two polls.
+            const VaultChanges present = Vault::changes({}, polled.snapshot);
+            changes.removed = missing(notes, present.changedBodies);
+            changes.removedFolders = missing(folders, present.changedFolders);
+            std::erase_if(changes.changedMeta, [&](const Uuid& id) { return !present.changedBodies.contains(id); });
             // Freed here rather than on the window's thread.
             VaultSnapshot().swap(last);
             return polled;
@@ -84,18 +95,15 @@ void AppModel::mergeChanges(PolledFiles polled) {
         return;
     const Update update(*this);
     VaultChanges& changes = polled.changes;
-    // Removals are judged by the lists and not by the last snapshot, which never held an item that was made here and
-    // deleted elsewhere between two polls. A note made here while the files were being read has a text by now.
-    changes.removed = missing(notes_, polled.presentBodies);
+    // A note whose text was written again here while the files were being read is still there.
     std::erase_if(changes.removed, [&](const Uuid& id) { return vault_->currentRevision(id).has_value(); });
-    changes.removedFolders = missing(folders_, polled.presentFolders);
     if (selectedID_ && changes.removed.contains(*selectedID_) && hasUnsavedEdits())
         changes.removed.erase(*selectedID_);
     lastSnapshot_ = std::move(polled.snapshot);
     if (changes.isEmpty())
         return;
 
-    mergeNotes(changes, polled.presentBodies);
+    mergeNotes(changes);
     if (!changes.changedFolders.empty() || !changes.removedFolders.empty())
         reloadFolders();
     mergeOpenNote(changes);
@@ -103,11 +111,11 @@ void AppModel::mergeChanges(PolledFiles polled) {
     updateContentMatches();
 }
 
-void AppModel::mergeNotes(const VaultChanges& changes, const UuidSet& present) {
+void AppModel::mergeNotes(const VaultChanges& changes) {
     UuidSet changed = changes.changedMeta;
     changed.insert(changes.changedBodies.begin(), changes.changedBodies.end());
-    // Metadata without a text is no note: the text is still on its way, or was deleted.
-    std::erase_if(changed, [&](const Uuid& id) { return !present.contains(id); });
+    if (changed.empty())
+        return;
 
     std::vector<NoteMeta> known;
     for (const NoteMeta& listed : notes_)

@@ -155,18 +155,16 @@ void AppModel::sortNotes() {
 
 void AppModel::rebuildTree() {
     tree_ = FolderTree(folders_, notes_);
-    pendingTreeChange_.reset();
+    pendingTreeChange_.whole = true;
     announce(&AppModel::treeDidChange);
 }
 
 void AppModel::updateTree(const std::vector<NoteMeta>& gone, const std::vector<std::size_t>& came) {
     tree_.updateNotes(gone, came, notes_);
-    if (pendingTreeChange_) {
-        for (const NoteMeta& note : gone)
-            pendingTreeChange_->insert(note.id);
-        for (const std::size_t index : came)
-            pendingTreeChange_->insert(notes_[index].id);
-    }
+    for (const NoteMeta& note : gone)
+        pendingTreeChange_.notes.insert(note.id);
+    for (const std::size_t index : came)
+        pendingTreeChange_.notes.insert(notes_[index].id);
     announce(&AppModel::treeDidChange);
 }
 

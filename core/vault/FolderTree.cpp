@@ -100,6 +100,17 @@ void FolderTree::updateNotes(const std::vector<NoteMeta>& gone, const std::vecto
     }
 }
 
+void FolderTree::removeEmptyFolder(const Uuid& folder) {
+    const std::optional<Uuid> above = parent(folder);
+    if (auto siblings = childFolders_.find(above); siblings != childFolders_.end()) {
+        std::erase_if(siblings->second, [&](const FolderMeta& each) { return each.id == folder; });
+        if (siblings->second.empty())
+            childFolders_.erase(siblings);
+    }
+    parentOf_.erase(folder);
+    folders_.erase(folder);
+}
+
 std::optional<Uuid> FolderTree::resolvedFolder(const NoteMeta& note) const {
     return note.folder && folders_.contains(*note.folder) ? note.folder : std::nullopt;
 }

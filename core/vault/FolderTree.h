@@ -25,6 +25,9 @@ public:
     void updateNotes(const std::vector<NoteMeta>& gone, const std::vector<std::size_t>& came,
                      const std::vector<NoteMeta>& notes);
 
+    /// Takes out a folder that holds nothing and that no other folder names as its parent, as if built anew without it.
+    void removeEmptyFolder(const Uuid& folder);
+
     /// Every folder, by id.
     const std::unordered_map<Uuid, FolderMeta>& folders() const { return folders_; }
 

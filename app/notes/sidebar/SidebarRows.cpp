@@ -80,7 +80,7 @@ SidebarRows::SidebarRows(AppModel& model, QObject* parent) : QAbstractListModel(
     treeChange_ = model.lastTreeChange().number;
     connect(&model, &AppModel::treeDidChange, this, [this] {
         const AppModel::TreeChange& change = model_.lastTreeChange();
-        const bool follows = change.number == treeChange_ + 1 && change.notes && follow(*change.notes);
+        const bool follows = change.number == treeChange_ + 1 && !change.whole && follow(change);
         treeChange_ = change.number;
         if (!follows)
             rebuild();
@@ -105,13 +105,14 @@ void SidebarRows::rebuild() {
     emit rowsDidChange();
 }
 
-bool SidebarRows::follow(const UuidSet& notes) {
-    // Beyond so many notes, rebuilding costs less.
-    constexpr std::size_t mostNotes = 256;
+bool SidebarRows::follow(const AppModel::TreeChange& change) {
+    const UuidSet& notes = change.notes;
+    // Beyond so many notes, rebuilding costs less: each row that comes or goes moves those after it.
+    constexpr std::size_t mostNotes = 16;
     if (showsSearch_ || !model_.searchText().isEmpty() || collapsed_ != model_.collapsedFolders() ||
         notes.size() > mostNotes)
         return false;
-    followTree(notes);
+    followTree(notes, change.emptyFolders);
     followPinned();
     // As after a rebuild: the other rows may show their dates anew.
     if (!rows_.empty())
@@ -137,7 +138,7 @@ void SidebarRows::followPinned() {
         insertRow(index, std::move(pinned[index]));
 }
 
-void SidebarRows::followTree(const UuidSet& notes) {
+void SidebarRows::followTree(const UuidSet& notes, const UuidSet& emptyFolders) {
     const FolderTree& tree = model_.tree();
     // The folders whose counts may change: those that held the notes, those that hold them now, and all above.
     UuidSet recounted;
@@ -145,9 +146,22 @@ void SidebarRows::followTree(const UuidSet& notes) {
         for (; folder && recounted.insert(*folder).second; folder = tree.parent(*folder)) {
         }
     };
+    for (std::size_t index = rows_.size(); !emptyFolders.empty() && index-- > 0;) {
+        const auto* node = std::get_if<FolderNode>(&rows_[index]);
+        if (node && emptyFolders.contains(node->folder.id)) {
+            recount(node->folder.parent);
+            removeRows(index, 1);
+        }
+    }
+    // Most changes are of one note, for which comparing ids costs less than looking each up.
+    const std::vector<Uuid> few =
+        notes.size() <= 4 ? std::vector<Uuid>(notes.begin(), notes.end()) : std::vector<Uuid>();
+    const auto changed = [&](const Uuid& id) {
+        return few.empty() ? notes.contains(id) : std::ranges::find(few, id) != few.end();
+    };
     for (std::size_t index = rows_.size(); index-- > 0;) {
         const auto* row = std::get_if<NoteRow>(&rows_[index]);
-        if (row && row->place == NoteRow::Place::tree && notes.contains(row->note.id)) {
+        if (row && row->place == NoteRow::Place::tree && changed(row->note.id)) {
             recount(tree.resolvedFolder(row->note));
             removeRows(index, 1);
         }

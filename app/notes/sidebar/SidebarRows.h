@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/AppModel.h"
 #include "app/model/SidebarItem.h"
 #include "core/vault/FolderMeta.h"
 #include "core/vault/NoteMeta.h"
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace wrenly {
-
-class AppModel;
 
 enum class SectionHeader { pinned, notes };
 
@@ -73,10 +72,10 @@ signals:
 private:
     void rebuild();
 
-    /// Follows a change of the tree that touched only `notes`, as a rebuild would. False when only a rebuild will do.
-    bool follow(const UuidSet& notes);
+    /// Follows a change of the tree, as a rebuild would. False when only a rebuild will do.
+    bool follow(const AppModel::TreeChange& change);
     void followPinned();
-    void followTree(const UuidSet& notes);
+    void followTree(const UuidSet& notes, const UuidSet& emptyFolders);
 
     /// Where the rows of a folder's own notes begin, and their depth. None for a folder that has no row.
     struct NotesBlock {

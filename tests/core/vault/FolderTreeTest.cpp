@@ -123,6 +123,22 @@ TEST(FolderTree, UpdatedInPlaceItIsAsIfBuiltAnew) {
     }
 }
 
+TEST(FolderTree, AnEmptyFolderTakenOutIsAsIfNeverThere) {
+    const std::vector<FolderMeta> folders{folder(1, "A"), folder(2, "B", 1), folder(3, "C", 1), folder(4, "D")};
+    const std::vector<NoteMeta> notes{note("in C", 3)};
+    for (const int gone : {2, 4}) {
+        FolderTree tree(folders, notes);
+        tree.removeEmptyFolder(sampleID(gone));
+        std::vector<FolderMeta> left = folders;
+        std::erase_if(left, [&](const FolderMeta& each) { return each.id == sampleID(gone); });
+        const FolderTree built(left, notes);
+        EXPECT_EQ(outline(tree), outline(built));
+        EXPECT_EQ(tree.folders().size(), built.folders().size());
+        EXPECT_FALSE(tree.isInside(sampleID(gone), sampleID(1)));
+        EXPECT_EQ(tree.isEmpty(sampleID(1)), built.isEmpty(sampleID(1)));
+    }
+}
+
 TEST(FolderTree, LetsNoFolderMoveIntoItself) {
     const FolderTree tree({folder(1, "A"), folder(2, "B", 1), folder(3, "C", 2), folder(4, "D", 3), folder(5, "E")},
                           {});

@@ -255,9 +255,15 @@ TEST_F(SidebarTest, RowsThatFollowEachChangeAreThoseOfARebuild) {
     const auto any = [&](const auto& list) { return list.at(random() % list.size()); };
     for (int round = 0; round < 80; ++round) {
         const Uuid note = any(notes);
-        switch (random() % 5) {
+        switch (random() % 6) {
         case 0:
             model.togglePin(note);
+            break;
+        case 4:
+            // An empty folder that comes and goes, in a folder that shows it or hides it.
+            model.newFolder("Empty", any(places));
+            model.deleteFolder(model.selectedFolderID().value());
+            settle();
             break;
         case 1:
             model.moveNote(note, any(places));
