@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include <random>
 
@@ -273,10 +274,14 @@ TEST_F(SidebarTest, RowsThatFollowEachChangeAreThoseOfARebuild) {
             std::erase(notes, note);
             notes.push_back(addNote("New", any(places)));
             break;
-        default:
+        default: {
             model.openNote(note);
             type(" more");
+            // The rows follow the save: the view keeps its place.
+            const QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
             model.save();
+            ASSERT_EQ(resets.count(), 0) << round;
+        }
         }
         QCoreApplication::processEvents();
         const SidebarRows rebuilt(model);
