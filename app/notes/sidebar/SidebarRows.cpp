@@ -174,7 +174,9 @@ void SidebarRows::followTree(const UuidSet& notes, const UuidSet& emptyFolders) 
     };
     std::vector<Placed> placed;
     for (const NoteMeta& note : model_.notes()) {
-        if (!notes.contains(note.id))
+        if (notes.empty())
+            break;
+        if (!changed(note.id))
             continue;
         const std::optional<Uuid> folder = tree.resolvedFolder(note);
         recount(folder);
