@@ -107,7 +107,7 @@ const Case pollChanged("large-poll-changed", [] {
                longestOf(rounds,
                          [&] {
                              const std::string title = "Changed elsewhere " + Uuid::random().lower();
-                             const auto first = static_cast<std::ptrdiff_t>(100 * round++);
+                             const std::ptrdiff_t first = 100 * static_cast<std::ptrdiff_t>(round++);
                              std::vector<NoteMeta> changed(model.notes().begin() + first,
                                                            model.notes().begin() + first + 100);
                              for (NoteMeta& note : changed) {
@@ -137,6 +137,7 @@ const Case saveAtSizes("large-save-ratio", [] {
         SharedWindow window(notes);
         window.saveOldest();
         std::vector<double> times;
+        times.reserve(21);
         for (int round = 0; round < 21; ++round)
             times.push_back(window.saveOldest());
         return median(times);

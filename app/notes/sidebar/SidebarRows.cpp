@@ -133,9 +133,9 @@ void SidebarRows::followPinned() {
         std::ranges::move(pinned, rows_.begin());
         return;
     }
-    removeRows(0, count);
+    takeRows(0, count);
     for (std::size_t index = 0; index < pinned.size(); ++index)
-        insertRow(index, std::move(pinned[index]));
+        putRow(index, std::move(pinned[index]));
 }
 
 void SidebarRows::followTree(const UuidSet& notes, const UuidSet& emptyFolders) {
@@ -150,7 +150,7 @@ void SidebarRows::followTree(const UuidSet& notes, const UuidSet& emptyFolders) 
         const auto* node = std::get_if<FolderNode>(&rows_[index]);
         if (node && emptyFolders.contains(node->folder.id)) {
             recount(node->folder.parent);
-            removeRows(index, 1);
+            takeRows(index, 1);
         }
     }
     // Most changes are of one note, for which comparing ids costs less than looking each up.
@@ -163,7 +163,7 @@ void SidebarRows::followTree(const UuidSet& notes, const UuidSet& emptyFolders) 
         const auto* row = std::get_if<NoteRow>(&rows_[index]);
         if (row && row->place == NoteRow::Place::tree && changed(row->note.id)) {
             recount(tree.resolvedFolder(row->note));
-            removeRows(index, 1);
+            takeRows(index, 1);
         }
     }
 
@@ -193,7 +193,7 @@ void SidebarRows::followTree(const UuidSet& notes, const UuidSet& emptyFolders) 
     std::ranges::sort(placed, {}, &Placed::index);
     for (const Placed& each : placed)
         if (const auto block = notesOf(each.folder))
-            insertRow(block->start + each.index, NoteRow{*each.note, NoteRow::Place::tree, block->depth});
+            putRow(block->start + each.index, NoteRow{*each.note, NoteRow::Place::tree, block->depth});
 
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         auto* node = std::get_if<FolderNode>(&rows_[index]);
@@ -226,14 +226,14 @@ std::optional<SidebarRows::NotesBlock> SidebarRows::notesOf(const std::optional<
     return NotesBlock{static_cast<std::size_t>(at - rows_.begin()), depth};
 }
 
-void SidebarRows::insertRow(std::size_t at, SidebarRow row) {
+void SidebarRows::putRow(std::size_t at, SidebarRow row) {
     const int index = static_cast<int>(at);
     beginInsertRows({}, index, index);
     rows_.insert(rows_.begin() + index, std::move(row));
     endInsertRows();
 }
 
-void SidebarRows::removeRows(std::size_t first, std::size_t count) {
+void SidebarRows::takeRows(std::size_t first, std::size_t count) {
     if (count == 0)
         return;
     const int index = static_cast<int>(first);

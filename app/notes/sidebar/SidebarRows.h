@@ -83,8 +83,8 @@ private:
         int depth;
     };
     std::optional<NotesBlock> notesOf(const std::optional<Uuid>& folder) const;
-    void insertRow(std::size_t at, SidebarRow row);
-    void removeRows(std::size_t first, std::size_t count);
+    void putRow(std::size_t at, SidebarRow row);
+    void takeRows(std::size_t first, std::size_t count);
     QVariant folderData(const FolderNode& node, int role) const;
     QVariant noteData(const NoteRow& row, int role) const;
 

@@ -106,6 +106,7 @@ TEST_F(PlantedFilesTest, AnUnlockReadsThemWithinBoundedMemory) {
 
 TEST_F(PlantedFilesTest, AContentSearchReadsSwollenTextsWithinBoundedMemory) {
     std::vector<Uuid> swollen;
+    swollen.reserve(plantedCount);
     for (int number = 0; number < plantedCount; ++number)
         swollen.push_back(writeElsewhere("Swollen " + std::to_string(number) + "\nneedle").id);
     poll();

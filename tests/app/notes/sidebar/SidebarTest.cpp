@@ -250,6 +250,7 @@ TEST_F(SidebarTest, RowsThatFollowEachChangeAreThoseOfARebuild) {
                                                   makeFolder("C", model.currentFolderID())};
     model.setCollapsed(*places[2], true);
     std::vector<Uuid> notes;
+    notes.reserve(12);
     for (int number = 0; number < 12; ++number)
         notes.push_back(addNote("Note " + QString::number(number), places[static_cast<std::size_t>(number) % 4]));
     std::mt19937 random(5);
