@@ -373,6 +373,9 @@ private:
     /// After the entries `gone` have left the list and those at `came` have come into it.
     void updateTree(const std::vector<NoteMeta>& gone, const std::vector<std::size_t>& came);
     void updateContentMatches();
+
+    /// The same, where only the texts of `rewritten` may have changed since the last search.
+    void rematch(const UuidSet& rewritten);
     void setSidebarSelection(const std::optional<SidebarItem>& item);
 
     // AppModelNotes.cpp

@@ -108,7 +108,9 @@ void AppModel::mergeChanges(PolledFiles polled) {
         reloadFolders();
     mergeOpenNote(changes);
     removeNotes(changes.removed);
-    updateContentMatches();
+    UuidSet rewritten = changes.changedBodies;
+    rewritten.insert(changes.removed.begin(), changes.removed.end());
+    rematch(rewritten);
 }
 
 void AppModel::mergeNotes(const VaultChanges& changes) {

@@ -198,6 +198,27 @@ void AppModel::updateContentMatches() {
     assign(contentMatches_, std::move(matches), &AppModel::contentMatchesDidChange);
 }
 
+void AppModel::rematch(const UuidSet& rewritten) {
+    const auto search = searchFor(searchText_);
+    if (!search || !searchContents_ || !vault_)
+        return updateContentMatches();
+    // The other texts are as they were when they were last searched.
+    UuidSet matches = contentMatches_;
+    std::vector<Uuid> stored;
+    for (const Uuid& id : rewritten)
+        matches.erase(id);
+    for (const NoteMeta& note : notes_)
+        if (note.id != selectedID_ && rewritten.contains(note.id))
+            stored.push_back(note.id);
+    matches.merge(notesContaining(*search, *vault_, stored));
+    if (selectedID_) {
+        matches.erase(*selectedID_);
+        if (search->occursIn(editorText_.toStdString()))
+            matches.insert(*selectedID_);
+    }
+    assign(contentMatches_, std::move(matches), &AppModel::contentMatchesDidChange);
+}
+
 std::vector<NoteMeta> AppModel::filteredNotes() const {
     const auto search = searchFor(searchText_);
     if (!search)

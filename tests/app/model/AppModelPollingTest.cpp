@@ -8,8 +8,10 @@ namespace wrenly {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 using testing::UnorderedElementsAre;
 
 class AppModelPollingTest : public ModelFixture {
@@ -144,6 +146,33 @@ TEST_F(AppModelPollingTest, AVaultOutOfReachIsNotAnEmptyOne) {
     poll();
     EXPECT_EQ(model.selectedID(), note);
     EXPECT_EQ(error(), "");
+}
+
+TEST_F(AppModelPollingTest, ASearchOfContentsReadsOnlyTheTextsThatChanged) {
+    const NoteMeta kept = writeElsewhere("Kept\nneedle");
+    const NoteMeta lost = writeElsewhere("Lost\nneedle");
+    const NoteMeta gone = writeElsewhere("Gone\nneedle");
+    const NoteMeta plain = writeElsewhere("Plain");
+    poll();
+    model.setSearchContents(true);
+    model.setSearchText("needle");
+    ASSERT_THAT(model.contentMatches(), UnorderedElementsAre(kept.id, lost.id, gone.id));
+
+    writeElsewhere("Lost", lost.id);
+    const NoteMeta found = writeElsewhere("Found\nneedle");
+    disk->deleteNote(gone.id);
+    FailingFileSystem files;
+    std::vector<Path> readTexts;
+    files.setRule([&](const FailingFileSystem::Call& call) {
+        if (call.operation == FailingFileSystem::opening && call.path.extension() == ".wrn")
+            readTexts.push_back(call.path.filename());
+        return 0;
+    });
+    poll();
+
+    EXPECT_THAT(model.contentMatches(), UnorderedElementsAre(kept.id, found.id));
+    for (const NoteMeta& unchanged : {kept, plain})
+        EXPECT_THAT(readTexts, Not(Contains(unchanged.id.lower() + ".wrn")));
 }
 
 TEST_F(AppModelPollingTest, ReadsTheFilesElsewhereAndMergesAllAtOnce) {
