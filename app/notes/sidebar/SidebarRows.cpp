@@ -114,9 +114,6 @@ bool SidebarRows::follow(const AppModel::TreeChange& change) {
         return false;
     followTree(notes, change.emptyFolders);
     followPinned();
-    // As after a rebuild: the other rows may show their dates anew.
-    if (!rows_.empty())
-        emit dataChanged(createIndex(0, 0), createIndex(static_cast<int>(rows_.size()) - 1, 0));
     emit rowsDidChange();
     return true;
 }
@@ -131,6 +128,7 @@ void SidebarRows::followPinned() {
     const auto count = static_cast<std::size_t>(std::ranges::find_if(rows_, isNotesHeader) - rows_.begin());
     if (std::ranges::equal(pinned, std::span(rows_.data(), count), {}, itemOf, itemOf)) {
         std::ranges::move(pinned, rows_.begin());
+        rowsChanged(0, count);
         return;
     }
     takeRows(0, count);
@@ -159,19 +157,15 @@ void SidebarRows::followTree(const UuidSet& notes, const UuidSet& emptyFolders) 
     const auto changed = [&](const Uuid& id) {
         return few.empty() ? notes.contains(id) : std::ranges::find(few, id) != few.end();
     };
+    std::vector<std::size_t> former;
     for (std::size_t index = rows_.size(); index-- > 0;) {
         const auto* row = std::get_if<NoteRow>(&rows_[index]);
         if (row && row->place == NoteRow::Place::tree && changed(row->note.id)) {
             recount(tree.resolvedFolder(row->note));
-            takeRows(index, 1);
+            former.push_back(index);
         }
     }
 
-    struct Placed {
-        std::optional<Uuid> folder;
-        std::size_t index;
-        const NoteMeta* note;
-    };
     std::vector<Placed> placed;
     for (const NoteMeta& note : model_.notes()) {
         if (notes.empty())
@@ -189,11 +183,15 @@ void SidebarRows::followTree(const UuidSet& notes, const UuidSet& emptyFolders) 
                               static_cast<std::size_t>(std::ranges::find(list, note.id, &NoteMeta::id) - list.begin()),
                               &note});
     }
-    // Each folder's notes from the first, so that those before each have their rows already.
-    std::ranges::sort(placed, {}, &Placed::index);
-    for (const Placed& each : placed)
-        if (const auto block = notesOf(each.folder))
-            putRow(block->start + each.index, NoteRow{*each.note, NoteRow::Place::tree, block->depth});
+    if (former.size() != 1 || placed.size() != 1 || !moveAmongNotes(former.front(), placed.front())) {
+        for (const std::size_t index : former)
+            takeRows(index, 1);
+        // Each folder's notes from the first, so that those before each have their rows already.
+        std::ranges::sort(placed, {}, &Placed::index);
+        for (const Placed& each : placed)
+            if (const auto block = notesOf(each.folder))
+                putRow(block->start + each.index, NoteRow{*each.note, NoteRow::Place::tree, block->depth});
+    }
 
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         auto* node = std::get_if<FolderNode>(&rows_[index]);
@@ -201,7 +199,28 @@ void SidebarRows::followTree(const UuidSet& notes, const UuidSet& emptyFolders) 
             continue;
         node->isEmpty = tree.isEmpty(node->folder.id);
         node->noteCount = tree.noteCount(node->folder.id);
+        rowsChanged(index, 1);
     }
+}
+
+bool SidebarRows::moveAmongNotes(std::size_t from, const Placed& to) {
+    SidebarRow moved = std::move(rows_[from]);
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from));
+    const auto block = notesOf(to.folder);
+    const std::size_t at = block ? block->start + to.index : from;
+    // Rows of notes all look alike, so a note that moves among them leaves the view its layout: only their contents
+    // change. Any other row in between takes its place, and the view has to hear of the move.
+    const auto shifted = std::span(rows_).subspan(std::min(from, at), std::max(from, at) - std::min(from, at));
+    if (!block ||
+        !std::ranges::all_of(shifted, [](const SidebarRow& row) { return std::holds_alternative<NoteRow>(row); })) {
+        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(from), std::move(moved));
+        return false;
+    }
+    const std::size_t count = shifted.size() + 1;
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at),
+                 NoteRow{*to.note, NoteRow::Place::tree, block->depth});
+    rowsChanged(std::min(from, at), count);
+    return true;
 }
 
 std::optional<SidebarRows::NotesBlock> SidebarRows::notesOf(const std::optional<Uuid>& folder) const {
@@ -224,6 +243,11 @@ std::optional<SidebarRows::NotesBlock> SidebarRows::notesOf(const std::optional<
             break;
     }
     return NotesBlock{static_cast<std::size_t>(at - rows_.begin()), depth};
+}
+
+void SidebarRows::rowsChanged(std::size_t first, std::size_t count) {
+    if (count > 0)
+        emit dataChanged(index(static_cast<int>(first)), index(static_cast<int>(first + count) - 1));
 }
 
 void SidebarRows::putRow(std::size_t at, SidebarRow row) {

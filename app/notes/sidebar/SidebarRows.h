@@ -83,6 +83,18 @@ private:
         int depth;
     };
     std::optional<NotesBlock> notesOf(const std::optional<Uuid>& folder) const;
+    /// Where a note's row goes: its folder, and its place among that folder's notes.
+    struct Placed {
+        std::optional<Uuid> folder;
+        std::size_t index;
+        const NoteMeta* note;
+    };
+
+    /// Moves the row of a note to its new place without a word to the view, where only rows of notes lie between, and
+    /// leaves everything as it was otherwise. The caller tells of the changed contents.
+    bool moveAmongNotes(std::size_t from, const Placed& to);
+
+    void rowsChanged(std::size_t first, std::size_t count);
     void putRow(std::size_t at, SidebarRow row);
     void takeRows(std::size_t first, std::size_t count);
     QVariant folderData(const FolderNode& node, int role) const;
