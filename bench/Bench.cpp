@@ -65,6 +65,11 @@ void reportMemory(std::string_view name, double mebibytes, double limit) {
                 verdict(mebibytes, limit));
 }
 
+void reportTime(std::string_view name, double milliseconds, double limit) {
+    std::printf("%-24s ours %9.2f ms  %35s limit %5.1f ms%s\n", std::string(name).c_str(), milliseconds, "", limit,
+                verdict(milliseconds, limit));
+}
+
 double memoryStatus(std::string_view field, long process) {
     std::ifstream status("/proc/" + (process == 0 ? "self" : std::to_string(process)) + "/status");
     for (std::string line; std::getline(status, line);) {

@@ -28,6 +28,7 @@ void compare(std::string_view name, int rounds, const Round& ours, const Round& 
 /// Prints a line. A ratio over `limit` fails the run.
 void report(std::string_view name, double oursMilliseconds, double floorMilliseconds, double limit);
 void reportMemory(std::string_view name, double mebibytes, double limit);
+void reportTime(std::string_view name, double milliseconds, double limit);
 
 /// A field of the process's memory status, such as "VmRSS" or "VmHWM", in MiB. Process 0 is this one.
 double memoryStatus(std::string_view field, long process = 0);

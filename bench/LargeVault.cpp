@@ -39,9 +39,10 @@ std::string noteText(std::mt19937& random, int number) {
     return number % 100 == 0 ? text.append(rareWord) : text;
 }
 
-/// Writes the files itself: the vault would sync each of the 20,000.
-void build(const Path& at) {
-    const SecretBytes key = Vault::create(at, password, "", VaultStorage::local, KDFParams::moderate())->exportKey();
+/// Writes the files itself: the vault would sync each of them.
+void build(const Path& at, int notes, VaultStorage storage) {
+    const int folderTotal = notes / notesPerFolder;
+    const SecretBytes key = Vault::create(at, password, "", storage, KDFParams::moderate())->exportKey();
     const auto store = [&](const ItemKind& kind, const Uuid& id, const std::string& plain) {
         std::ofstream file(at / kind.subfolder / kind.fileName(id), std::ios::binary);
         if (!(file << asText(sealRecord(asBytes(plain), key, kind.associatedData(id))) << std::flush))
@@ -50,19 +51,19 @@ void build(const Path& at) {
     const Date now = currentDate();
     std::mt19937 random(1);
 
-    constexpr int topLevelCount = 40;
+    const int topLevelCount = folderTotal / 5;
     fs::create_directory(at / items::folder.subfolder);
     std::vector<Uuid> folders;
-    for (int number = 0; number < folderCount; ++number) {
+    for (int number = 0; number < folderTotal; ++number) {
         const auto parent = number < topLevelCount ? std::nullopt : std::optional(folders[number % topLevelCount]);
         const Uuid id = folders.emplace_back(Uuid::random());
         store(items::folder, id, coding::encode(FolderMeta{id, "Folder " + std::to_string(number), parent, now, now}));
     }
-    for (int number = 0; number < noteCount; ++number) {
+    for (int number = 0; number < notes; ++number) {
         const std::string text = noteText(random, number);
         const Date date = now - std::chrono::minutes(number + 1);
         const NoteMeta meta{Uuid::random(), NoteMeta::titleFrom(text),    number % 1000 == 999, date,
-                            date,           folders[number % folderCount]};
+                            date,           folders[number % folderTotal]};
         store(items::noteBody, meta.id, text);
         store(items::noteMeta, meta.id, coding::encode(meta));
     }
@@ -79,17 +80,26 @@ void settle(const Path& folder) {
     close(descriptor);
 }
 
-} // namespace
-
-Path path() {
-    Path cached = Path(WRENLY_BENCH_FOLDER) / "large-vault";
+/// Builds the vault on first use.
+Path kept(const std::string& name, int notes, VaultStorage storage) {
+    Path cached = Path(WRENLY_BENCH_FOLDER) / name;
     if (!Vault::exists(cached)) {
         const Path unfinished = scratchPath();
-        build(unfinished);
+        build(unfinished, notes, storage);
         settle(unfinished);
         fs::rename(unfinished, cached);
     }
     return cached;
+}
+
+} // namespace
+
+Path path() {
+    return kept("large-vault", noteCount, VaultStorage::local);
+}
+
+Path sharedPath(int notes) {
+    return kept("shared-vault-" + std::to_string(notes), notes, VaultStorage::shared);
 }
 
 std::shared_ptr<Vault> open() {

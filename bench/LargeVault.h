@@ -8,13 +8,18 @@ namespace wrenly::bench::largeVault {
 
 inline constexpr std::string_view password = "a vault for measuring";
 inline constexpr int noteCount = 10'000;
-inline constexpr int folderCount = 200;
+inline constexpr int notesPerFolder = 50;
+inline constexpr int folderCount = noteCount / notesPerFolder;
 
 /// Ends every hundredth note, and occurs nowhere else.
 inline constexpr std::string_view rareWord = "Xylophone";
 
 /// Built on first use and kept in the build folder. Only for cases that write nothing.
 Path path();
+
+/// A shared vault of `noteCount` notes made the same way, also kept. Cases may change its notes and folders, but leave
+/// as many of each as they found.
+Path sharedPath(int noteCount);
 
 /// Opens the vault at `path()`.
 std::shared_ptr<Vault> open();

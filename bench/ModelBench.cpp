@@ -79,7 +79,7 @@ const Case poll("poll", [] {
     UnlockedMachine machine(copy.path());
     AppModel& model = machine.model;
     model.setShared(true);
-    model.pollChanges();
+    machine.poll();
     int round = 0;
     const auto pollAfterChangingAll = [&] {
         const std::string title = "Rewritten on another machine, round " + std::to_string(++round);
@@ -88,7 +88,8 @@ const Case poll("poll", [] {
             note.modified += std::chrono::seconds(note.id.bytes.front());
             rewrite(*model.vault(), note);
         }
-        const double time = milliseconds([&] { model.pollChanges(); });
+        // The files are read on another thread, and what changed is merged when that is done.
+        const double time = milliseconds([&] { machine.poll(); });
         if (std::ranges::count(model.notes(), title, &NoteMeta::title) != largeVault::noteCount)
             throw std::runtime_error("The poll missed some changes.");
         return time;

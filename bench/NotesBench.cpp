@@ -6,10 +6,10 @@
 #include "app/widgets/Theme.h"
 #include "bench/Bench.h"
 #include "bench/LargeVault.h"
+#include "bench/Window.h"
 #include "core/support/FileSystem.h"
 #include "tests/support/ModelFixture.h"
 
-#include <QApplication>
 #include <QTest>
 
 #include <fcntl.h>
@@ -18,13 +18,6 @@ namespace wrenly::bench {
 namespace {
 
 constexpr QSize windowSize(1000, 680);
-
-/// Windows without a display, whose round trips would add the same to both sides of a ratio and so flatter it.
-struct OffscreenApplication {
-    int count = 3;
-    std::array<const char*, 4> arguments{"wrenly-bench", "-platform", "offscreen", nullptr};
-    QApplication application{count, const_cast<char**>(arguments.data())};
-};
 
 /// The notes window on a copy of the large vault.
 struct NotesWindow : Machine {
@@ -45,22 +38,6 @@ struct NotesWindow : Machine {
     GlobalHotKeys hotKeys{platform};
     std::optional<NotesView> view;
 };
-
-/// Does `work`, and returns when `widget` has been painted and nothing is left to do.
-void untilPainted(QWidget* widget, const std::function<void()>& work) {
-    struct Watcher : QObject {
-        bool eventFilter(QObject*, QEvent* event) override {
-            painted |= event->type() == QEvent::Paint;
-            return false;
-        }
-        bool painted = false;
-    } watcher;
-    widget->installEventFilter(&watcher);
-    work();
-    while (!watcher.painted)
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
 
 /// Adds up the time spent in the system calls that only writing makes.
 class WriteStopwatch : public FileSystem {

@@ -81,6 +81,10 @@ bool AppModel::sendNextSignal() {
         std::ranges::min_element(pendingSignals_, {}, [](Signal each) { return std::ranges::find(signalOrder, each); });
     const Signal signal = *next;
     pendingSignals_.erase(next);
+    if (signal == &AppModel::treeDidChange) {
+        lastTreeChange_ = std::exchange(pendingTreeChange_, {});
+        lastTreeChange_.number = ++treeChanges_;
+    }
     emit(this->*signal)();
     return true;
 }

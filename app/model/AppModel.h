@@ -113,6 +113,15 @@ public:
     const std::vector<FolderMeta>& folders() const { return folders_; }
     const FolderTree& tree() const { return tree_; }
 
+    /// What the tree's last change was, for a view that follows it rather than rebuilding. `number` counts the changes.
+    struct TreeChange {
+        std::uint64_t number = 0;
+        bool whole = false;   ///< Anything may have changed.
+        UuidSet notes;        ///< Whose entries changed, came or went.
+        UuidSet emptyFolders; ///< Folders that went, with nothing in them.
+    };
+    const TreeChange& lastTreeChange() const { return lastTreeChange_; }
+
     const QString& searchText() const { return searchText_; }
     void setSearchText(const QString& text);
     bool searchContents() const { return searchContents_; }
@@ -185,6 +194,8 @@ public:
 
     void newFolder(const QString& name, const std::optional<Uuid>& parent);
     void renameFolder(const Uuid& id, const QString& name);
+    /// The vault's own check, for notes on disk that name the folder, runs on other threads. The folder goes from the
+    /// lists when that is done.
     void deleteFolder(const Uuid& id);
     void moveNote(const Uuid& id, const std::optional<Uuid>& target);
     void moveFolder(const Uuid& id, const std::optional<Uuid>& target);
@@ -336,9 +347,19 @@ private:
 
     // AppModelPolling.cpp
 
+    /// What a poll found in the files.
+    struct PolledFiles;
+
     /// The first poll reads whatever differs from `seen`.
     void startPolling(VaultSnapshot seen);
-    void mergeNotes(const VaultChanges& changes, const UuidSet& present);
+
+    /// Also drops what a poll under way would have found.
+    void stopPolling();
+
+    /// Stamps the files on another thread, then merges what changed.
+    void readFiles();
+    void mergeChanges(PolledFiles polled);
+    void mergeNotes(const VaultChanges& changes);
     void mergeOpenNote(const VaultChanges& changes);
 
     // AppModelSelection.cpp
@@ -351,7 +372,13 @@ private:
     void removeNotes(const UuidSet& ids);
     void sortNotes();
     void rebuildTree();
+
+    /// After the entries `gone` have left the list and those at `came` have come into it.
+    void updateTree(const std::vector<NoteMeta>& gone, const std::vector<std::size_t>& came);
     void updateContentMatches();
+
+    /// The same, where only the texts of `rewritten` may have changed since the last search.
+    void rematch(const UuidSet& rewritten);
     void setSidebarSelection(const std::optional<SidebarItem>& item);
 
     // AppModelNotes.cpp
@@ -400,7 +427,11 @@ private:
     /// Brings the tree up to date as well, and unselects a folder that has gone.
     void setFolders(std::vector<FolderMeta> folders);
     void reloadFolders();
-    void reloadLists();
+
+    /// Takes a deleted folder out of the lists.
+    void dropFolder(const Uuid& id);
+    struct FolderDeletion;
+    void reloadLists(std::optional<std::vector<NoteMeta>> notes, std::vector<FolderMeta> folders);
     bool changeFolder(const Uuid& id, const QString& failure, const std::function<void(FolderMeta&)>& change);
     void reveal(const std::optional<Uuid>& folder);
     QString collapsedFoldersKey() const;
@@ -482,11 +513,16 @@ private:
     Date lastAutoPrompt_ = distantPast;
 
     std::unique_ptr<Timer> pollTimer_;
-    VaultSnapshot lastSnapshot_;
+    VaultSnapshot lastSnapshot_;   ///< Empty while a poll reads the files.
+    std::uint64_t pollNumber_ = 0; ///< Counts the starts and stops of polling.
+    bool isReadingFiles_ = false;
 
     std::vector<NoteMeta> notes_;
     std::vector<FolderMeta> folders_;
     FolderTree tree_;
+    TreeChange pendingTreeChange_; ///< Since `treeDidChange` was last sent.
+    TreeChange lastTreeChange_;
+    std::uint64_t treeChanges_ = 0;
     UuidSet collapsedFolders_;
     QString searchText_;
     bool searchContents_ = false;

@@ -1,3 +1,4 @@
+#include "app/model/AllCores.h"
 #include "app/model/AppModel.h"
 #include "app/model/DefaultsKeys.h"
 #include "app/model/Text.h"
@@ -71,30 +72,73 @@ void AppModel::moveFolder(const Uuid& id, const std::optional<Uuid>& target) {
         reveal(parent);
 }
 
+/// What a folder's deletion came to. On a refusal, the lists as they are on disk.
+struct AppModel::FolderDeletion {
+    std::exception_ptr failure;
+    std::optional<std::vector<NoteMeta>> notes;
+    std::vector<FolderMeta> folders;
+};
+
 void AppModel::deleteFolder(const Uuid& id) {
     if (!vault_)
         return;
-    const Update update(*this);
     if (!tree_.isEmpty(id)) {
         report(VaultError(VaultError::folderNotEmpty).what());
-    } else if (attempt({}, [&] { vault_->deleteFolder(id); })) {
-        setCollapsed(id, false);
-        std::erase_if(folders_, [id](const FolderMeta& folder) { return folder.id == id; });
-        setFolders(std::move(folders_));
-    } else {
-        reloadLists();
+        return;
     }
+    // The vault looks for a note on disk that names the folder, which opens every note's metadata: on other threads,
+    // so that a large vault does not stop the window.
+    const auto remove = [vault = vault_, id] {
+        FolderDeletion deletion;
+        try {
+            vault->deleteFolder(id, onAllCores);
+        } catch (const std::exception&) {
+            deletion.failure = std::current_exception();
+            if (auto loaded = Outcome<std::vector<NoteMeta>>::of([&] { return vault->loadNotes(onAllCores); }))
+                deletion.notes = std::move(loaded.value());
+            deletion.folders = vault->loadFolders();
+        }
+        return deletion;
+    };
+    platform_.scheduler().run<FolderDeletion>(this, remove, [this, vault = vault_, id](Outcome<FolderDeletion> done) {
+        if (vault_ != vault)
+            return;
+        const Update update(*this);
+        if (FolderDeletion& deletion = done.value(); deletion.failure) {
+            reloadLists(std::move(deletion.notes), std::move(deletion.folders));
+            report(messageOf(deletion.failure));
+        } else {
+            setCollapsed(id, false);
+            dropFolder(id);
+        }
+    });
 }
 
-void AppModel::reloadLists() {
+void AppModel::dropFolder(const Uuid& id) {
+    std::erase_if(folders_, [id](const FolderMeta& folder) { return folder.id == id; });
+    // Whatever came into the folder meanwhile, or named it from a loop, is placed anew by a whole rebuild.
+    if (!tree_.isEmpty(id) ||
+        std::ranges::any_of(folders_, [id](const FolderMeta& folder) { return folder.parent == id; })) {
+        setFolders(std::move(folders_));
+        return;
+    }
+    tree_.removeEmptyFolder(id);
+    pendingTreeChange_.emptyFolders.insert(id);
+    announce(&AppModel::foldersDidChange);
+    announce(&AppModel::treeDidChange);
+    if (selectedFolderID() == id)
+        setSidebarSelection(std::nullopt);
+}
+
+void AppModel::reloadLists(std::optional<std::vector<NoteMeta>> notes, std::vector<FolderMeta> folders) {
     const auto open = selectedNote();
-    if (auto loaded = Outcome<std::vector<NoteMeta>>::of([&] { return vault_->loadNotes(); }))
-        notes_ = std::move(loaded.value());
+    if (notes)
+        notes_ = std::move(*notes);
     // The open note stays listed even if it was deleted elsewhere, or its edits would have nowhere to go.
     if (open && !findNote(open->id))
         notes_.push_back(*open);
     sortNotes();
-    reloadFolders();
+    setFolders(std::move(folders));
 }
 
 void AppModel::moveNote(const Uuid& id, const std::optional<Uuid>& target) {

@@ -9,59 +9,116 @@ namespace {
 
 constexpr std::chrono::seconds pollInterval(3);
 
-/// The ids of the listed items that have no file.
-template <typename Item>
-UuidSet missing(const std::vector<Item>& listed, const UuidSet& present) {
+/// The ids that are not in `present`.
+UuidSet missing(const std::vector<Uuid>& listed, const UuidSet& present) {
     UuidSet ids;
-    for (const Item& item : listed)
-        if (!present.contains(item.id))
-            ids.insert(item.id);
+    for (const Uuid& id : listed)
+        if (!present.contains(id))
+            ids.insert(id);
+    return ids;
+}
+
+template <typename Item>
+std::vector<Uuid> idsOf(const std::vector<Item>& items) {
+    std::vector<Uuid> ids;
+    ids.reserve(items.size());
+    std::ranges::transform(items, std::back_inserter(ids), &Item::id);
     return ids;
 }
 
 } // namespace
 
+struct AppModel::PolledFiles {
+    VaultSnapshot snapshot;
+    /// Since the snapshot before, but for removals: notes and folders that were listed when the poll began and have no
+    /// file. A note's metadata counts only with its text, which may still be on its way or have been deleted.
+    VaultChanges changes;
+};
+
 void AppModel::startPolling(VaultSnapshot seen) {
-    pollTimer_.reset();
+    stopPolling();
     lastSnapshot_ = std::move(seen);
     if (isSharedVault())
         pollTimer_ = platform_.scheduler().every(pollInterval, [this] { pollChanges(); });
 }
 
+void AppModel::stopPolling() {
+    pollTimer_.reset();
+    lastSnapshot_.clear();
+    // A reading under way compares with a snapshot that is no longer the last.
+    ++pollNumber_;
+    isReadingFiles_ = false;
+}
+
 void AppModel::pollChanges() {
     // A drive that has gone for a moment must not look as if every note had been deleted.
-    if (!isSharedVault() || !Vault::exists(vault_->url()))
+    if (!isSharedVault() || !Vault::exists(vault_->url()) || isReadingFiles_)
         return;
     const Update update(*this);
     announce(&AppModel::vaultWasPolled);
     importInbox(InboxNotice::ifChanged);
+    readFiles();
+}
 
-    VaultSnapshot snapshot = vault_->snapshot();
-    VaultChanges changes = Vault::changes(lastSnapshot_, snapshot);
-    // Removals are judged by the lists and not by the last snapshot, which never held an item that was made here and
-    // deleted elsewhere between two polls.
-    const VaultChanges everything = Vault::changes({}, snapshot);
-    changes.removed = missing(notes_, everything.changedBodies);
-    changes.removedFolders = missing(folders_, everything.changedFolders);
+void AppModel::readFiles() {
+    // The files are stamped and compared on another thread, and what differs is merged on this one once that is done.
+    // Until then no other poll begins, and the merge itself is one operation of the model.
+    isReadingFiles_ = true;
+    platform_.scheduler().run<PolledFiles>(
+        this,
+        [vault = vault_, last = std::move(lastSnapshot_), notes = idsOf(notes_), folders = idsOf(folders_)]() mutable {
+            PolledFiles polled{vault->snapshot()};
+            VaultChanges& changes = polled.changes;
+            changes = Vault::changes(last, polled.snapshot);
+            // Removals are judged by the lists and not by the last snapshot, which never held an item that was made
+            // here and deleted elsewhere between two polls.
+            const VaultChanges present = Vault::changes({}, polled.snapshot);
+            changes.removed = missing(notes, present.changedBodies);
+            changes.removedFolders = missing(folders, present.changedFolders);
+            std::erase_if(changes.changedMeta, [&](const Uuid& id) { return !present.changedBodies.contains(id); });
+            // Freed here rather than on the window's thread.
+            VaultSnapshot().swap(last);
+            return polled;
+        },
+        [this, poll = pollNumber_](Outcome<PolledFiles> polled) {
+            if (poll != pollNumber_)
+                return;
+            isReadingFiles_ = false;
+            // Failing that, the next poll compares every file with the lists.
+            if (polled)
+                mergeChanges(std::move(polled.value()));
+        });
+    lastSnapshot_.clear();
+}
+
+void AppModel::mergeChanges(PolledFiles polled) {
+    if (!isSharedVault())
+        return;
+    const Update update(*this);
+    VaultChanges& changes = polled.changes;
+    // A note whose text was written again here while the files were being read is still there.
+    std::erase_if(changes.removed, [&](const Uuid& id) { return vault_->currentRevision(id).has_value(); });
     if (selectedID_ && changes.removed.contains(*selectedID_) && hasUnsavedEdits())
         changes.removed.erase(*selectedID_);
-    lastSnapshot_ = std::move(snapshot);
+    lastSnapshot_ = std::move(polled.snapshot);
     if (changes.isEmpty())
         return;
 
-    mergeNotes(changes, everything.changedBodies);
+    mergeNotes(changes);
     if (!changes.changedFolders.empty() || !changes.removedFolders.empty())
         reloadFolders();
     mergeOpenNote(changes);
     removeNotes(changes.removed);
-    updateContentMatches();
+    UuidSet rewritten = changes.changedBodies;
+    rewritten.insert(changes.removed.begin(), changes.removed.end());
+    rematch(rewritten);
 }
 
-void AppModel::mergeNotes(const VaultChanges& changes, const UuidSet& present) {
+void AppModel::mergeNotes(const VaultChanges& changes) {
     UuidSet changed = changes.changedMeta;
     changed.insert(changes.changedBodies.begin(), changes.changedBodies.end());
-    // Metadata without a text is no note: the text is still on its way, or was deleted.
-    std::erase_if(changed, [&](const Uuid& id) { return !present.contains(id); });
+    if (changed.empty())
+        return;
 
     std::vector<NoteMeta> known;
     for (const NoteMeta& listed : notes_)

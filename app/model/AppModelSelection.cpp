@@ -13,6 +13,53 @@ bool comesBefore(const NoteMeta& a, const NoteMeta& b) {
     return a.pinned != b.pinned ? a.pinned : a.modified > b.modified;
 }
 
+/// So few that finding each in the list costs less than one look-up for every listed note.
+constexpr std::size_t fewEntries = 4;
+
+/// Puts `notes`, which is in order but for the entries at `placed`, in ascending order, into order as a stable sort
+/// would, and returns where those entries are then, in ascending order. Only the notes between the first entry's old
+/// place and its new one move.
+std::vector<std::size_t> reorder(std::vector<NoteMeta>& notes, const std::vector<std::size_t>& placed) {
+    std::vector<std::pair<std::size_t, NoteMeta>> moving;
+    moving.reserve(placed.size());
+    for (const std::size_t index : placed)
+        moving.emplace_back(index, std::move(notes[index]));
+    std::ranges::stable_sort(moving, comesBefore, &std::pair<std::size_t, NoteMeta>::second);
+
+    // The rest close up, and then the entries are merged in from the end.
+    std::size_t kept = placed.front();
+    for (std::size_t index = placed.front(), next = 0; index < notes.size(); ++index) {
+        if (next < placed.size() && placed[next] == index)
+            ++next;
+        else
+            notes[kept++] = std::move(notes[index]);
+    }
+    // A kept note's place before, which decides among notes that are equal in order. So many kept notes came before
+    // each entry.
+    std::vector<std::size_t> keptBefore(placed.size());
+    for (std::size_t next = 0; next < placed.size(); ++next)
+        keptBefore[next] = placed[next] - next;
+    const auto formerPlace = [&](std::size_t keptIndex) {
+        return keptIndex +
+               static_cast<std::size_t>(std::ranges::upper_bound(keptBefore, keptIndex) - keptBefore.begin());
+    };
+    std::vector<std::size_t> came(placed.size());
+    std::size_t end = notes.size();
+    for (std::size_t left = moving.size(); left > 0;) {
+        auto& [index, entry] = moving[left - 1];
+        const bool keptGoesLater =
+            kept > 0 && (comesBefore(entry, notes[kept - 1]) ||
+                         (!comesBefore(notes[kept - 1], entry) && index < formerPlace(kept - 1)));
+        if (keptGoesLater) {
+            notes[--end] = std::move(notes[--kept]);
+        } else {
+            notes[--end] = std::move(entry);
+            came[--left] = end;
+        }
+    }
+    return came;
+}
+
 /// None while the search field is as good as empty.
 std::optional<unicode::TextSearch> searchFor(const QString& text) {
     const std::string typed = text.toStdString();
@@ -48,25 +95,57 @@ void AppModel::putNotes(std::vector<NoteMeta> entries) {
     if (entries.empty())
         return;
     const Update update(*this);
+    // Each entry takes the place of the listed one with its id, or else goes at the end; then all are put in order.
+    std::vector<NoteMeta> gone;
+    std::vector<std::size_t> placed;
     std::unordered_map<Uuid, NoteMeta*> unlisted;
     for (NoteMeta& entry : entries)
         unlisted[entry.id] = &entry;
-    for (NoteMeta& listed : notes_)
-        if (const auto entry = unlisted.extract(listed.id))
-            listed = *entry.mapped();
+    const auto replace = [&](std::size_t index) {
+        if (const auto entry = unlisted.extract(notes_[index].id)) {
+            gone.push_back(std::exchange(notes_[index], *entry.mapped()));
+            placed.push_back(index);
+        }
+    };
+    if (entries.size() <= fewEntries) {
+        for (const NoteMeta& entry : entries)
+            if (const auto listed = std::ranges::find(notes_, entry.id, &NoteMeta::id); listed != notes_.end())
+                replace(static_cast<std::size_t>(listed - notes_.begin()));
+        std::ranges::sort(placed);
+    } else {
+        for (std::size_t index = 0; index < notes_.size(); ++index)
+            replace(index);
+    }
     for (NoteMeta& entry : entries)
-        if (unlisted.erase(entry.id) != 0)
+        if (unlisted.erase(entry.id) != 0) {
+            placed.push_back(notes_.size());
             notes_.push_back(std::move(entry));
-    sortNotes();
-    rebuildTree();
+        }
+    if (placed.size() > notes_.size() / 4) {
+        sortNotes();
+        rebuildTree();
+        return;
+    }
+    announce(&AppModel::notesDidChange);
+    updateTree(gone, reorder(notes_, placed));
 }
 
 void AppModel::removeNotes(const UuidSet& ids) {
-    if (std::erase_if(notes_, [&](const NoteMeta& note) { return ids.contains(note.id); }) == 0)
+    std::vector<NoteMeta> gone;
+    const auto first = std::ranges::find_if(notes_, [&](const NoteMeta& note) { return ids.contains(note.id); });
+    auto kept = first;
+    for (auto note = first; note != notes_.end(); ++note) {
+        if (ids.contains(note->id))
+            gone.push_back(std::move(*note));
+        else
+            *kept++ = std::move(*note);
+    }
+    if (gone.empty())
         return;
+    notes_.erase(kept, notes_.end());
     const Update update(*this);
     announce(&AppModel::notesDidChange);
-    rebuildTree();
+    updateTree(gone, {});
 }
 
 void AppModel::sortNotes() {
@@ -76,6 +155,16 @@ void AppModel::sortNotes() {
 
 void AppModel::rebuildTree() {
     tree_ = FolderTree(folders_, notes_);
+    pendingTreeChange_.whole = true;
+    announce(&AppModel::treeDidChange);
+}
+
+void AppModel::updateTree(const std::vector<NoteMeta>& gone, const std::vector<std::size_t>& came) {
+    tree_.updateNotes(gone, came, notes_);
+    for (const NoteMeta& note : gone)
+        pendingTreeChange_.notes.insert(note.id);
+    for (const std::size_t index : came)
+        pendingTreeChange_.notes.insert(notes_[index].id);
     announce(&AppModel::treeDidChange);
 }
 
@@ -104,6 +193,27 @@ void AppModel::updateContentMatches() {
                 stored.push_back(note.id);
         matches = notesContaining(*search, *vault_, stored);
         if (selectedID_ && search->occursIn(editorText_.toStdString()))
+            matches.insert(*selectedID_);
+    }
+    assign(contentMatches_, std::move(matches), &AppModel::contentMatchesDidChange);
+}
+
+void AppModel::rematch(const UuidSet& rewritten) {
+    const auto search = searchFor(searchText_);
+    if (!search || !searchContents_ || !vault_)
+        return updateContentMatches();
+    // The other texts are as they were when they were last searched.
+    UuidSet matches = contentMatches_;
+    std::vector<Uuid> stored;
+    for (const Uuid& id : rewritten)
+        matches.erase(id);
+    for (const NoteMeta& note : notes_)
+        if (note.id != selectedID_ && rewritten.contains(note.id))
+            stored.push_back(note.id);
+    matches.merge(notesContaining(*search, *vault_, stored));
+    if (selectedID_) {
+        matches.erase(*selectedID_);
+        if (search->occursIn(editorText_.toStdString()))
             matches.insert(*selectedID_);
     }
     assign(contentMatches_, std::move(matches), &AppModel::contentMatchesDidChange);

@@ -1,3 +1,4 @@
+#include "app/model/AllCores.h"
 #include "app/model/AppModel.h"
 #include "app/model/Text.h"
 #include "app/platform/Biometrics.h"
@@ -7,10 +8,6 @@
 #include "app/platform/Platform.h"
 #include "app/platform/SessionMonitor.h"
 
-#include <QtConcurrentMap>
-
-#include <numeric>
-
 namespace wrenly {
 namespace {
 
@@ -18,13 +15,6 @@ using namespace std::chrono_literals;
 
 constexpr auto quietAfterLock = 2s;
 constexpr auto quietAfterPrompt = 30s;
-
-/// Runs the tasks on all cores and waits for them.
-void onAllCores(std::size_t count, const std::function<void(std::size_t)>& task) {
-    std::vector<std::size_t> indices(count);
-    std::iota(indices.begin(), indices.end(), 0);
-    QtConcurrent::blockingMap(indices, [&task](std::size_t index) { task(index); });
-}
 
 } // namespace
 
@@ -230,8 +220,7 @@ void AppModel::lock() {
     closeNote();
     platform_.panels().closeAll();
 
-    pollTimer_.reset();
-    lastSnapshot_.clear();
+    stopPolling();
     assign(vault_, nullptr, &AppModel::vaultDidChange);
     notes_.clear();
     announce(&AppModel::notesDidChange);

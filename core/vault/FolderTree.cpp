@@ -71,6 +71,46 @@ FolderTree::FolderTree(const std::vector<FolderMeta>& folders, const std::vector
     }
 }
 
+void FolderTree::updateNotes(const std::vector<NoteMeta>& gone, const std::vector<std::size_t>& came,
+                             const std::vector<NoteMeta>& notes) {
+    const auto newestFirst = [](Date a, Date b) { return a > b; };
+    for (const NoteMeta& note : gone) {
+        std::vector<NoteMeta>& list = childNotes_[resolvedFolder(note)];
+        auto [first, last] = std::ranges::equal_range(list, note.modified, newestFirst, &NoteMeta::modified);
+        auto found = std::find_if(first, last, [&](const NoteMeta& listed) { return listed.id == note.id; });
+        if (found == last)
+            found = std::ranges::find(list, note.id, &NoteMeta::id);
+        if (found != list.end())
+            list.erase(found);
+        if (list.empty())
+            childNotes_.erase(resolvedFolder(note));
+    }
+    for (const std::size_t index : came) {
+        const NoteMeta& note = notes.at(index);
+        const std::optional<Uuid> folder = resolvedFolder(note);
+        std::vector<NoteMeta>& list = childNotes_[folder];
+        auto [first, last] = std::ranges::equal_range(list, note.modified, newestFirst, &NoteMeta::modified);
+        // Among notes of the same date, those that come earlier in the list come first, as in a stable sort.
+        if (first != last)
+            first += std::count_if(notes.begin(), notes.begin() + static_cast<std::ptrdiff_t>(index),
+                                   [&](const NoteMeta& other) {
+                                       return other.modified == note.modified && resolvedFolder(other) == folder;
+                                   });
+        list.insert(first, note);
+    }
+}
+
+void FolderTree::removeEmptyFolder(const Uuid& folder) {
+    const std::optional<Uuid> above = parent(folder);
+    if (auto siblings = childFolders_.find(above); siblings != childFolders_.end()) {
+        std::erase_if(siblings->second, [&](const FolderMeta& each) { return each.id == folder; });
+        if (siblings->second.empty())
+            childFolders_.erase(siblings);
+    }
+    parentOf_.erase(folder);
+    folders_.erase(folder);
+}
+
 std::optional<Uuid> FolderTree::resolvedFolder(const NoteMeta& note) const {
     return note.folder && folders_.contains(*note.folder) ? note.folder : std::nullopt;
 }

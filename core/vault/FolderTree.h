@@ -19,6 +19,15 @@ public:
     FolderTree() = default;
     FolderTree(const std::vector<FolderMeta>& folders, const std::vector<NoteMeta>& notes);
 
+    /// Takes out the entries `gone`, as they were given, and puts in the entries of `notes` at the positions `came`, in
+    /// ascending order. `notes` is the list as it is now, the other entries of which are those that the tree holds, in
+    /// the same order as before; the tree is then as if built anew from its folders and `notes`.
+    void updateNotes(const std::vector<NoteMeta>& gone, const std::vector<std::size_t>& came,
+                     const std::vector<NoteMeta>& notes);
+
+    /// Takes out a folder that holds nothing and that no other folder names as its parent, as if built anew without it.
+    void removeEmptyFolder(const Uuid& folder);
+
     /// Every folder, by id.
     const std::unordered_map<Uuid, FolderMeta>& folders() const { return folders_; }
 

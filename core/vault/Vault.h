@@ -101,8 +101,9 @@ public:
     void saveFolder(const FolderMeta& folder);
     std::vector<FolderMeta> loadFolders() const;
 
-    /// Throws `folderNotEmpty` while a note or folder on disk names it.
-    void deleteFolder(const Uuid& id);
+    /// Throws `folderNotEmpty` while a note or folder on disk names it. Every note's metadata is decrypted for that,
+    /// through `forEach` if one is given.
+    void deleteFolder(const Uuid& id, const ForEach& forEach = {});
 
     // Noticing changes: vault/VaultSnapshots.cpp
 

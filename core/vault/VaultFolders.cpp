@@ -30,8 +30,8 @@ std::vector<FolderMeta> Vault::loadFolders() const {
     return folders;
 }
 
-void Vault::deleteFolder(const Uuid& id) {
-    if (std::ranges::any_of(loadNotes(), [&](const NoteMeta& note) { return note.folder == id; }) ||
+void Vault::deleteFolder(const Uuid& id, const ForEach& forEach) {
+    if (std::ranges::any_of(loadNotes(forEach), [&](const NoteMeta& note) { return note.folder == id; }) ||
         std::ranges::any_of(loadFolders(), [&](const FolderMeta& folder) { return folder.parent == id; }))
         throw VaultError(VaultError::folderNotEmpty);
     removeFile(itemURL(items::folder, id));

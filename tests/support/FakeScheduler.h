@@ -27,6 +27,9 @@ public:
     /// Returns when every task that is not held has ended, and all that followed from it has run.
     void settle();
 
+    /// Returns when every task that is not held has ended, and leaves what they posted to `settle()`.
+    void join() { threads_.clear(); }
+
     /// Moves the clock on by `step` after each reading, as a real clock moves on between two reads.
     void tickOnEachRead(std::chrono::microseconds step) { step_ = step; }
 

@@ -38,6 +38,12 @@ struct Machine {
     QString error() const { return model.errorMessage().value_or(QString()); }
 
     void settle() { platform.scheduler().settle(); }
+
+    /// Polls, and returns when the poll has merged what it found.
+    void poll() {
+        model.pollChanges();
+        settle();
+    }
     void advance(std::chrono::milliseconds time) { platform.scheduler().advance(time); }
 
     FakePlatform platform;

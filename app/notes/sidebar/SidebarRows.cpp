@@ -7,6 +7,7 @@
 #include "app/widgets/PlainText.h"
 
 #include <algorithm>
+#include <span>
 
 namespace wrenly {
 
@@ -48,6 +49,11 @@ Rows searchRows(const AppModel& model) {
     return rows;
 }
 
+bool isNotesHeader(const SidebarRow& row) {
+    const auto* header = std::get_if<SectionHeader>(&row);
+    return header && *header == SectionHeader::notes;
+}
+
 QVariant sectionData(SectionHeader header, int role) {
     if (role == Qt::DisplayRole)
         return header == SectionHeader::pinned ? "Pinned" : "Notes";
@@ -68,14 +74,24 @@ std::optional<SidebarItem> itemOf(const SidebarRow& row) {
 }
 
 SidebarRows::SidebarRows(AppModel& model, QObject* parent) : QAbstractListModel(parent), model_(model) {
-    for (auto signal : {&AppModel::treeDidChange, &AppModel::collapsedFoldersDidChange, &AppModel::searchTextDidChange,
+    for (auto signal : {&AppModel::collapsedFoldersDidChange, &AppModel::searchTextDidChange,
                         &AppModel::searchContentsDidChange, &AppModel::contentMatchesDidChange})
         connect(&model, signal, this, &SidebarRows::rebuild);
+    treeChange_ = model.lastTreeChange().number;
+    connect(&model, &AppModel::treeDidChange, this, [this] {
+        const AppModel::TreeChange& change = model_.lastTreeChange();
+        const bool follows = change.number == treeChange_ + 1 && !change.whole && follow(change);
+        treeChange_ = change.number;
+        if (!follows)
+            rebuild();
+    });
     rebuild();
 }
 
 void SidebarRows::rebuild() {
-    Rows rows = model_.searchText().isEmpty() ? sectionRows(model_) : searchRows(model_);
+    showsSearch_ = !model_.searchText().isEmpty();
+    collapsed_ = model_.collapsedFolders();
+    Rows rows = showsSearch_ ? searchRows(model_) : sectionRows(model_);
     if (std::ranges::equal(rows, rows_, {}, itemOf, itemOf)) {
         // Most saves end here, which spares the view its layout and a screen reader its place.
         rows_ = std::move(rows);
@@ -87,6 +103,167 @@ void SidebarRows::rebuild() {
         endResetModel();
     }
     emit rowsDidChange();
+}
+
+bool SidebarRows::follow(const AppModel::TreeChange& change) {
+    const UuidSet& notes = change.notes;
+    // Beyond so many notes, rebuilding costs less: each row that comes or goes moves those after it.
+    constexpr std::size_t mostNotes = 16;
+    if (showsSearch_ || !model_.searchText().isEmpty() || collapsed_ != model_.collapsedFolders() ||
+        notes.size() > mostNotes)
+        return false;
+    followTree(notes, change.emptyFolders);
+    followPinned();
+    emit rowsDidChange();
+    return true;
+}
+
+void SidebarRows::followPinned() {
+    Rows pinned;
+    for (const NoteMeta& note : model_.notes())
+        if (note.pinned)
+            pinned.emplace_back(NoteRow{note, NoteRow::Place::pinned});
+    if (!pinned.empty())
+        pinned.insert(pinned.begin(), SectionHeader::pinned);
+    const auto count = static_cast<std::size_t>(std::ranges::find_if(rows_, isNotesHeader) - rows_.begin());
+    if (std::ranges::equal(pinned, std::span(rows_.data(), count), {}, itemOf, itemOf)) {
+        std::ranges::move(pinned, rows_.begin());
+        rowsChanged(0, count);
+        return;
+    }
+    takeRows(0, count);
+    for (std::size_t index = 0; index < pinned.size(); ++index)
+        putRow(index, std::move(pinned[index]));
+}
+
+void SidebarRows::followTree(const UuidSet& notes, const UuidSet& emptyFolders) {
+    const FolderTree& tree = model_.tree();
+    // The folders whose counts may change: those that held the notes, those that hold them now, and all above.
+    UuidSet recounted;
+    const auto recount = [&](std::optional<Uuid> folder) {
+        for (; folder && recounted.insert(*folder).second; folder = tree.parent(*folder)) {
+        }
+    };
+    for (std::size_t index = rows_.size(); !emptyFolders.empty() && index-- > 0;) {
+        const auto* node = std::get_if<FolderNode>(&rows_[index]);
+        if (node && emptyFolders.contains(node->folder.id)) {
+            recount(node->folder.parent);
+            takeRows(index, 1);
+        }
+    }
+    // Most changes are of one note, for which comparing ids costs less than looking each up.
+    const std::vector<Uuid> few =
+        notes.size() <= 4 ? std::vector<Uuid>(notes.begin(), notes.end()) : std::vector<Uuid>();
+    const auto changed = [&](const Uuid& id) {
+        return few.empty() ? notes.contains(id) : std::ranges::find(few, id) != few.end();
+    };
+    std::vector<std::size_t> former;
+    for (std::size_t index = rows_.size(); index-- > 0;) {
+        const auto* row = std::get_if<NoteRow>(&rows_[index]);
+        if (row && row->place == NoteRow::Place::tree && changed(row->note.id)) {
+            recount(tree.resolvedFolder(row->note));
+            former.push_back(index);
+        }
+    }
+
+    std::vector<Placed> placed;
+    for (const NoteMeta& note : model_.notes()) {
+        if (notes.empty())
+            break;
+        if (!changed(note.id))
+            continue;
+        const std::optional<Uuid> folder = tree.resolvedFolder(note);
+        recount(folder);
+        bool shown = true;
+        for (auto at = folder; at && shown; at = tree.parent(*at))
+            shown = !collapsed_.contains(*at);
+        const std::vector<NoteMeta>& list = tree.notes(folder);
+        if (shown)
+            placed.push_back({folder,
+                              static_cast<std::size_t>(std::ranges::find(list, note.id, &NoteMeta::id) - list.begin()),
+                              &note});
+    }
+    if (former.size() != 1 || placed.size() != 1 || !moveAmongNotes(former.front(), placed.front())) {
+        for (const std::size_t index : former)
+            takeRows(index, 1);
+        // Each folder's notes from the first, so that those before each have their rows already.
+        std::ranges::sort(placed, {}, &Placed::index);
+        for (const Placed& each : placed)
+            if (const auto block = notesOf(each.folder))
+                putRow(block->start + each.index, NoteRow{*each.note, NoteRow::Place::tree, block->depth});
+    }
+
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        auto* node = std::get_if<FolderNode>(&rows_[index]);
+        if (!node || !recounted.contains(node->folder.id))
+            continue;
+        node->isEmpty = tree.isEmpty(node->folder.id);
+        node->noteCount = tree.noteCount(node->folder.id);
+        rowsChanged(index, 1);
+    }
+}
+
+bool SidebarRows::moveAmongNotes(std::size_t from, const Placed& to) {
+    SidebarRow moved = std::move(rows_[from]);
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from));
+    const auto block = notesOf(to.folder);
+    const std::size_t at = block ? block->start + to.index : from;
+    // Rows of notes all look alike, so a note that moves among them leaves the view its layout: only their contents
+    // change. Any other row in between takes its place, and the view has to hear of the move.
+    const auto shifted = std::span(rows_).subspan(std::min(from, at), std::max(from, at) - std::min(from, at));
+    if (!block ||
+        !std::ranges::all_of(shifted, [](const SidebarRow& row) { return std::holds_alternative<NoteRow>(row); })) {
+        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(from), std::move(moved));
+        return false;
+    }
+    const std::size_t count = shifted.size() + 1;
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at),
+                 NoteRow{*to.note, NoteRow::Place::tree, block->depth});
+    rowsChanged(std::min(from, at), count);
+    return true;
+}
+
+std::optional<SidebarRows::NotesBlock> SidebarRows::notesOf(const std::optional<Uuid>& folder) const {
+    auto at = std::ranges::find_if(rows_, isNotesHeader);
+    int depth = 0;
+    if (folder) {
+        at = std::find_if(at, rows_.end(), [&](const SidebarRow& row) {
+            const auto* node = std::get_if<FolderNode>(&row);
+            return node && node->folder.id == *folder;
+        });
+        if (at == rows_.end())
+            return std::nullopt;
+        depth = std::get<FolderNode>(*at).depth + 1;
+    }
+    // Past the folders inside, with all that they show.
+    for (++at; at != rows_.end(); ++at) {
+        const auto* node = std::get_if<FolderNode>(&*at);
+        const auto* note = std::get_if<NoteRow>(&*at);
+        if (!(node && node->depth >= depth) && !(note && note->depth > depth))
+            break;
+    }
+    return NotesBlock{static_cast<std::size_t>(at - rows_.begin()), depth};
+}
+
+void SidebarRows::rowsChanged(std::size_t first, std::size_t count) {
+    if (count > 0)
+        emit dataChanged(index(static_cast<int>(first)), index(static_cast<int>(first + count) - 1));
+}
+
+void SidebarRows::putRow(std::size_t at, SidebarRow row) {
+    const int index = static_cast<int>(at);
+    beginInsertRows({}, index, index);
+    rows_.insert(rows_.begin() + index, std::move(row));
+    endInsertRows();
+}
+
+void SidebarRows::takeRows(std::size_t first, std::size_t count) {
+    if (count == 0)
+        return;
+    const int index = static_cast<int>(first);
+    beginRemoveRows({}, index, index + static_cast<int>(count) - 1);
+    rows_.erase(rows_.begin() + index, rows_.begin() + index + static_cast<int>(count));
+    endRemoveRows();
 }
 
 std::optional<SidebarItem> SidebarRows::item(const QModelIndex& index) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/AppModel.h"
 #include "app/model/SidebarItem.h"
 #include "core/vault/FolderMeta.h"
 #include "core/vault/NoteMeta.h"
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace wrenly {
-
-class AppModel;
 
 enum class SectionHeader { pinned, notes };
 
@@ -72,11 +71,42 @@ signals:
 
 private:
     void rebuild();
+
+    /// Follows a change of the tree, as a rebuild would. False when only a rebuild will do.
+    bool follow(const AppModel::TreeChange& change);
+    void followPinned();
+    void followTree(const UuidSet& notes, const UuidSet& emptyFolders);
+
+    /// Where the rows of a folder's own notes begin, and their depth. None for a folder that has no row.
+    struct NotesBlock {
+        std::size_t start;
+        int depth;
+    };
+    std::optional<NotesBlock> notesOf(const std::optional<Uuid>& folder) const;
+    /// Where a note's row goes: its folder, and its place among that folder's notes.
+    struct Placed {
+        std::optional<Uuid> folder;
+        std::size_t index;
+        const NoteMeta* note;
+    };
+
+    /// Moves the row of a note to its new place without a word to the view, where only rows of notes lie between, and
+    /// leaves everything as it was otherwise. The caller tells of the changed contents.
+    bool moveAmongNotes(std::size_t from, const Placed& to);
+
+    void rowsChanged(std::size_t first, std::size_t count);
+    void putRow(std::size_t at, SidebarRow row);
+    void takeRows(std::size_t first, std::size_t count);
     QVariant folderData(const FolderNode& node, int role) const;
     QVariant noteData(const NoteRow& row, int role) const;
 
     AppModel& model_;
     std::vector<SidebarRow> rows_;
+
+    // What the rows were made from.
+    bool showsSearch_ = false;
+    UuidSet collapsed_;
+    std::uint64_t treeChange_ = 0;
 };
 
 } // namespace wrenly

@@ -48,6 +48,7 @@ TEST_F(AppModelFoldersTest, DeletesOnlyEmptyFolders) {
 
     model.setCollapsed(inner, true);
     model.deleteFolder(inner);
+    settle();
     EXPECT_THAT(disk->loadFolders(), ElementsAre(testing::Field(&FolderMeta::id, outer)));
     EXPECT_EQ(model.sidebarSelection(), std::nullopt);
     EXPECT_THAT(model.collapsedFolders(), IsEmpty());
@@ -60,10 +61,29 @@ TEST_F(AppModelFoldersTest, ARefusedDeletionShowsWhatIsInsideAndKeepsTheOpenEdit
     addNote(*disk, "Theirs", inner);
 
     model.deleteFolder(inner);
+    settle();
 
     EXPECT_EQ(error(), VaultError(VaultError::folderNotEmpty).what());
     EXPECT_TRUE(model.save());
     EXPECT_THAT(titles(), UnorderedElementsAre("Mine edited", "Theirs"));
+}
+
+TEST_F(AppModelFoldersTest, TheVaultLooksIntoADeletedFolderOnAnotherThread) {
+    platform.scheduler().hold();
+    model.deleteFolder(inner);
+    EXPECT_EQ(platform.scheduler().heldCount(), 1U);
+    EXPECT_EQ(model.folders().size(), 2U);
+    EXPECT_EQ(disk->loadFolders().size(), 2U);
+    platform.scheduler().release();
+    EXPECT_THAT(model.folders(), ElementsAre(testing::Field(&FolderMeta::id, outer)));
+
+    // What comes of it after a lock belongs to a vault that is no longer open.
+    platform.scheduler().hold();
+    model.deleteFolder(outer);
+    model.lock();
+    platform.scheduler().release();
+    unlock();
+    EXPECT_THAT(model.folders(), IsEmpty());
 }
 
 TEST_F(AppModelFoldersTest, MovesTheOpenNoteWithItsEditsAndRevealsIt) {

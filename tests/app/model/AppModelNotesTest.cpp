@@ -5,6 +5,8 @@
 #include <QMetaMethod>
 #include <QSignalSpy>
 
+#include <random>
+
 namespace wrenly {
 namespace {
 
@@ -88,6 +90,67 @@ TEST_F(AppModelNotesTest, ListsPinnedNotesFirstThenTheNewestAndKeepsTies) {
     model.togglePin();
     EXPECT_THAT(titles(), ElementsAre("Tie 2", "Tie 1", "Old"));
     EXPECT_EQ(model.sidebarSelection(), SidebarItem::note(old));
+}
+
+/// The list as a whole sort would leave it after `changed` took the places of their entries in `before`.
+std::vector<Uuid> sortedAnew(std::vector<NoteMeta> before, const std::vector<NoteMeta>& after) {
+    std::erase_if(
+        before, [&](const NoteMeta& note) { return std::ranges::find(after, note.id, &NoteMeta::id) == after.end(); });
+    for (NoteMeta& note : before)
+        note = *std::ranges::find(after, note.id, &NoteMeta::id);
+    std::ranges::stable_sort(before, [](const NoteMeta& a, const NoteMeta& b) {
+        return a.pinned != b.pinned ? a.pinned : a.modified > b.modified;
+    });
+    std::vector<Uuid> ids;
+    std::ranges::transform(before, std::back_inserter(ids), &NoteMeta::id);
+    return ids;
+}
+
+TEST_F(AppModelNotesTest, EveryChangeOrdersTheListAndTheTreeAsAWholeSortWould) {
+    model.setShared(true);
+    const std::vector<std::optional<Uuid>> places{std::nullopt, makeFolder("A"), makeFolder("B")};
+    model.select(std::nullopt);
+    // Whole seconds from disk, so that many notes tie.
+    for (int number = 0; number < 40; ++number) {
+        NoteMeta note = writeElsewhere("Note " + std::to_string(number));
+        note.modified -= std::chrono::seconds(number % 3);
+        note.folder = places[static_cast<std::size_t>(number) % places.size()];
+        disk->saveMeta(note);
+    }
+    poll();
+    std::mt19937 random(3);
+    const auto any = [&](const auto& list) { return list.at(random() % list.size()); };
+    for (int round = 0; round < 100 && !model.notes().empty(); ++round) {
+        const std::vector<NoteMeta> before = model.notes();
+        const Uuid note = any(before).id;
+        switch (random() % 4) {
+        case 0:
+            model.togglePin(note);
+            break;
+        case 1:
+            model.moveNote(note, any(places));
+            break;
+        case 2:
+            model.deleteNote(note);
+            break;
+        default:
+            // Several at once from another machine, some to dates that others have.
+            for (int count = 0; count < 3; ++count) {
+                NoteMeta changed = any(before);
+                changed.modified = any(before).modified;
+                changed.pinned = random() % 3 == 0;
+                disk->saveMeta(changed);
+            }
+            advance(1s);
+            poll();
+        }
+        std::vector<Uuid> ids;
+        std::ranges::transform(model.notes(), std::back_inserter(ids), &NoteMeta::id);
+        ASSERT_EQ(ids, sortedAnew(before, model.notes())) << round;
+        const FolderTree built(model.folders(), model.notes());
+        for (const auto& place : places)
+            ASSERT_EQ(model.tree().notes(place), built.notes(place)) << round;
+    }
 }
 
 TEST_F(AppModelNotesTest, ANoteMadeWhileAnotherHasUnsavedEditsIsListedAboveIt) {

@@ -8,8 +8,10 @@ namespace wrenly {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 using testing::UnorderedElementsAre;
 
 class AppModelPollingTest : public ModelFixture {
@@ -26,12 +28,14 @@ TEST_F(AppModelPollingTest, PollsASharedVaultEveryThreeSecondsAndOnActivation) {
 
     writeElsewhere("Second");
     platform.session().setApplicationActive(true);
+    settle();
     EXPECT_EQ(titles().size(), 2U);
 
     model.setShared(false);
     writeElsewhere("Third");
     advance(10s);
     platform.session().setApplicationActive(true);
+    settle();
     EXPECT_EQ(titles().size(), 2U);
 }
 
@@ -73,7 +77,7 @@ TEST_F(AppModelPollingTest, ItsOwnSavesDisturbNothing) {
     const QSignalSpy treeChanges(&model, &AppModel::treeDidChange);
     const QSignalSpy textChanges(&model, &AppModel::editorTextDidChange);
 
-    model.pollChanges();
+    poll();
 
     EXPECT_THAT(treeChanges, IsEmpty());
     EXPECT_THAT(textChanges, IsEmpty());
@@ -84,7 +88,7 @@ TEST_F(AppModelPollingTest, ReloadsTheOpenNoteUnlessItHasEdits) {
     model.setSearchContents(true);
     model.setSearchText("theirs");
     writeElsewhere("One\ntheirs", note);
-    model.pollChanges();
+    poll();
     EXPECT_EQ(model.editorText(), "One\ntheirs");
     EXPECT_THAT(model.contentMatches(), ElementsAre(note));
     type(" and mine");
@@ -93,7 +97,7 @@ TEST_F(AppModelPollingTest, ReloadsTheOpenNoteUnlessItHasEdits) {
 
     type("!");
     writeElsewhere("Two", note);
-    model.pollChanges();
+    poll();
     EXPECT_EQ(model.editorText(), "One\ntheirs and mine!");
     model.save();
     EXPECT_THAT(titles(), UnorderedElementsAre("Two", "One (conflict, Study)"));
@@ -101,15 +105,15 @@ TEST_F(AppModelPollingTest, ReloadsTheOpenNoteUnlessItHasEdits) {
 
 TEST_F(AppModelPollingTest, ClosesANoteDeletedElsewhereUnlessItHasEdits) {
     const Uuid note = makeNote("One");
-    model.pollChanges();
+    poll();
     type(" two");
     disk->deleteNote(note);
-    model.pollChanges();
+    poll();
     model.save();
     EXPECT_EQ(disk->readNote(note).body, "One two");
 
     disk->deleteNote(note);
-    model.pollChanges();
+    poll();
     EXPECT_EQ(error(), "The note you had open was deleted on another Mac.");
     EXPECT_FALSE(model.selectedID() || model.sidebarSelection());
     EXPECT_THAT(titles(), IsEmpty());
@@ -117,7 +121,7 @@ TEST_F(AppModelPollingTest, ClosesANoteDeletedElsewhereUnlessItHasEdits) {
 
 TEST_F(AppModelPollingTest, UnselectsAFolderDeletedElsewhere) {
     disk->deleteFolder(makeFolder("Brief"));
-    model.pollChanges();
+    poll();
     EXPECT_THAT(model.folders(), IsEmpty());
     EXPECT_EQ(model.sidebarSelection(), std::nullopt);
 }
@@ -127,21 +131,84 @@ TEST_F(AppModelPollingTest, ListsANoteOnceBothOfItsFilesHaveArrived) {
     const NoteMeta textFirst{Uuid::random(), "Text first", false, sampleDate, sampleDate};
     disk->saveMeta(metaFirst);
     disk->writeNote(textFirst.id, textFirst.title);
-    model.pollChanges();
+    poll();
     EXPECT_THAT(titles(), IsEmpty());
 
     disk->writeNote(metaFirst.id, metaFirst.title);
     disk->saveMeta(textFirst);
-    model.pollChanges();
+    poll();
     EXPECT_THAT(model.notes(), UnorderedElementsAre(metaFirst, textFirst));
 }
 
 TEST_F(AppModelPollingTest, AVaultOutOfReachIsNotAnEmptyOne) {
     const Uuid note = makeNote("One");
     std::filesystem::rename(vaultFolder, vaultFolder.parent_path() / "Away");
-    model.pollChanges();
+    poll();
     EXPECT_EQ(model.selectedID(), note);
     EXPECT_EQ(error(), "");
+}
+
+TEST_F(AppModelPollingTest, ASearchOfContentsReadsOnlyTheTextsThatChanged) {
+    const NoteMeta kept = writeElsewhere("Kept\nneedle");
+    const NoteMeta lost = writeElsewhere("Lost\nneedle");
+    const NoteMeta gone = writeElsewhere("Gone\nneedle");
+    const NoteMeta plain = writeElsewhere("Plain");
+    poll();
+    model.setSearchContents(true);
+    model.setSearchText("needle");
+    ASSERT_THAT(model.contentMatches(), UnorderedElementsAre(kept.id, lost.id, gone.id));
+
+    writeElsewhere("Lost", lost.id);
+    const NoteMeta found = writeElsewhere("Found\nneedle");
+    disk->deleteNote(gone.id);
+    FailingFileSystem files;
+    std::vector<Path> readTexts;
+    files.setRule([&](const FailingFileSystem::Call& call) {
+        if (call.operation == FailingFileSystem::opening && call.path.extension() == ".wrn")
+            readTexts.push_back(call.path.filename());
+        return 0;
+    });
+    poll();
+
+    EXPECT_THAT(model.contentMatches(), UnorderedElementsAre(kept.id, found.id));
+    for (const NoteMeta& unchanged : {kept, plain})
+        EXPECT_THAT(readTexts, Not(Contains(unchanged.id.lower() + ".wrn")));
+}
+
+TEST_F(AppModelPollingTest, ReadsTheFilesElsewhereAndMergesAllAtOnce) {
+    poll();
+    const NoteMeta theirs = writeElsewhere("Theirs");
+    platform.scheduler().hold();
+    const QSignalSpy notesChanges(&model, &AppModel::notesDidChange);
+    model.pollChanges();
+    model.pollChanges();
+    EXPECT_EQ(platform.scheduler().heldCount(), 1U);
+    EXPECT_THAT(notesChanges, IsEmpty());
+
+    // Made here while the files are read: no file of it was stamped, and it is no note deleted elsewhere.
+    const Uuid mine = makeNote("Mine");
+    platform.scheduler().release();
+    EXPECT_THAT(titles(), UnorderedElementsAre("Mine", "Theirs"));
+    EXPECT_EQ(model.selectedID(), mine);
+    EXPECT_EQ(error(), "");
+
+    // What changed meanwhile, here or elsewhere, comes with the next poll.
+    writeElsewhere("Theirs again", theirs.id);
+    poll();
+    EXPECT_THAT(titles(), UnorderedElementsAre("Mine", "Theirs again"));
+}
+
+TEST_F(AppModelPollingTest, LockingDropsTheFilesAPollIsReading) {
+    writeElsewhere("Theirs");
+    platform.scheduler().hold();
+    model.pollChanges();
+    model.lock();
+    platform.scheduler().release();
+    EXPECT_THAT(titles(), IsEmpty());
+
+    unlock();
+    poll();
+    EXPECT_THAT(titles(), ElementsAre("Theirs"));
 }
 
 } // namespace

@@ -61,7 +61,7 @@ protected:
             goodNotes.insert(note.id);
             goodTitles.push_back(note.title);
         }
-        model.pollChanges();
+        poll();
     }
 
     static void plant(const Path& file, std::size_t size) {
@@ -93,7 +93,7 @@ protected:
 
 TEST_F(PlantedFilesTest, APollReadsThemWithinBoundedMemory) {
     plantMetadata();
-    expectBounded(memoryGrowth([&] { model.pollChanges(); }));
+    expectBounded(memoryGrowth([&] { poll(); }));
     EXPECT_THAT(titles(), UnorderedElementsAreArray(goodTitles));
 }
 
@@ -106,9 +106,10 @@ TEST_F(PlantedFilesTest, AnUnlockReadsThemWithinBoundedMemory) {
 
 TEST_F(PlantedFilesTest, AContentSearchReadsSwollenTextsWithinBoundedMemory) {
     std::vector<Uuid> swollen;
+    swollen.reserve(plantedCount);
     for (int number = 0; number < plantedCount; ++number)
         swollen.push_back(writeElsewhere("Swollen " + std::to_string(number) + "\nneedle").id);
-    model.pollChanges();
+    poll();
     for (const Uuid& id : swollen)
         plant(vaultFolder / "notes" / (id.lower() + ".wrn"), maxNoteLength);
 

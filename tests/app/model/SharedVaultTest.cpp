@@ -83,7 +83,7 @@ protected:
         else if (action <= 13)
             machine.advance(3s);
         else if (action == 14)
-            model.pollChanges();
+            machine.poll();
         else if (action == 15)
             model.moveNote(*note, anyFolder(model));
         else if (action == 16)
@@ -147,7 +147,7 @@ TEST_P(SharedVaultTest, TwoMachinesAgreeAndLoseNoWord) {
             ASSERT_TRUE(machine.model.save());
         }
         for (Machine& machine : machines)
-            machine.model.pollChanges();
+            machine.poll();
         waitForANewFileTime();
 
         for (const Machine& machine : machines)

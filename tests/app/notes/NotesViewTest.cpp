@@ -149,6 +149,7 @@ TEST_F(NotesViewTest, DeletingAsksAboutANoteButNotAboutAFolder) {
     makeFolder("Empty");
     postCommand(Commands::confirmDelete);
     EXPECT_FALSE(alert());
+    settle();
     EXPECT_TRUE(model.folders().empty());
 
     makeNote("<b>Kept</b>");

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
+
 namespace wrenly {
 namespace {
 
@@ -58,6 +60,83 @@ TEST(FolderTree, ListsNotesNewestFirstAndCountsThoseBelow) {
     EXPECT_FALSE(tree.isEmpty(sampleID(2)));
     EXPECT_FALSE(tree.isEmpty(sampleID(3)));
     EXPECT_TRUE(tree.isEmpty(sampleID(4)));
+}
+
+/// Every container's notes, as ids, the top level first.
+std::vector<std::vector<Uuid>> noteLists(const FolderTree& tree) {
+    std::vector<std::vector<Uuid>> lists;
+    std::vector<std::optional<Uuid>> containers{std::nullopt};
+    for (const auto& [folder, depth] : tree.flattened())
+        containers.emplace_back(folder.id);
+    for (const auto& container : containers) {
+        std::vector<Uuid>& ids = lists.emplace_back();
+        for (const NoteMeta& note : tree.notes(container))
+            ids.push_back(note.id);
+    }
+    return lists;
+}
+
+TEST(FolderTree, UpdatedInPlaceItIsAsIfBuiltAnew) {
+    const std::vector<FolderMeta> folders{folder(1, "A"), folder(2, "B", 1), folder(3, "C")};
+    std::mt19937 random(7);
+    const auto anyNote = [&] {
+        // Few dates, so that many notes tie, and a folder that is gone now and then.
+        NoteMeta meta = note("", static_cast<int>(random() % 5), static_cast<int>(random() % 3));
+        meta.pinned = random() % 4 == 0;
+        if (meta.folder == place(4))
+            meta.folder = sampleID(99);
+        return meta;
+    };
+    std::vector<NoteMeta> notes(30);
+    std::ranges::generate(notes, anyNote);
+    FolderTree tree(folders, notes);
+    for (int round = 0; round < 200; ++round) {
+        // Some leave, some change, some come; the rest keep their order.
+        std::vector<NoteMeta> gone;
+        std::vector<std::size_t> came;
+        std::vector<NoteMeta> next;
+        for (NoteMeta& listed : notes) {
+            const auto fate = random() % 10;
+            if (fate == 0) {
+                gone.push_back(listed);
+            } else if (fate == 1) {
+                gone.push_back(listed);
+                NoteMeta changed = anyNote();
+                changed.id = listed.id;
+                came.push_back(next.size());
+                next.push_back(changed);
+            } else {
+                next.push_back(listed);
+            }
+        }
+        for (auto count = random() % 3; count > 0; --count) {
+            const auto at = random() % (next.size() + 1);
+            for (std::size_t& index : came)
+                index += index >= at ? 1 : 0;
+            came.push_back(at);
+            next.insert(next.begin() + static_cast<std::ptrdiff_t>(at), anyNote());
+        }
+        std::ranges::sort(came);
+        notes = std::move(next);
+        tree.updateNotes(gone, came, notes);
+        ASSERT_EQ(noteLists(tree), noteLists(FolderTree(folders, notes))) << round;
+    }
+}
+
+TEST(FolderTree, AnEmptyFolderTakenOutIsAsIfNeverThere) {
+    const std::vector<FolderMeta> folders{folder(1, "A"), folder(2, "B", 1), folder(3, "C", 1), folder(4, "D")};
+    const std::vector<NoteMeta> notes{note("in C", 3)};
+    for (const int gone : {2, 4}) {
+        FolderTree tree(folders, notes);
+        tree.removeEmptyFolder(sampleID(gone));
+        std::vector<FolderMeta> left = folders;
+        std::erase_if(left, [&](const FolderMeta& each) { return each.id == sampleID(gone); });
+        const FolderTree built(left, notes);
+        EXPECT_EQ(outline(tree), outline(built));
+        EXPECT_EQ(tree.folders().size(), built.folders().size());
+        EXPECT_FALSE(tree.isInside(sampleID(gone), sampleID(1)));
+        EXPECT_EQ(tree.isEmpty(sampleID(1)), built.isEmpty(sampleID(1)));
+    }
 }
 
 TEST(FolderTree, LetsNoFolderMoveIntoItself) {

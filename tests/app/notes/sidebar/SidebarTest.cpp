@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalSpy>
 
+#include <random>
 #include <ranges>
 
 namespace wrenly {
@@ -224,6 +226,7 @@ TEST_F(FilledSidebarTest, TheTrashButtonDeletesOnlyAnEmptyFolderWithoutAsking) {
     button("Delete").click();
     click(centerOf(SidebarItem::folder(plans)));
     button("Delete folder (Ctrl+Backspace)").click();
+    settle();
     EXPECT_THAT(outline(), ElementsAre("Notes", "Work 0", "Pears", "Apples"));
 }
 
@@ -269,6 +272,70 @@ TEST_F(FilledSidebarTest, TheFocusComesBackToTheSelectedRowAlone) {
                      [&](const QModelIndex& row) { current << row.data().toString(); });
     list.setFocus(Qt::BacktabFocusReason);
     EXPECT_THAT(current, ElementsAre("Apples"));
+}
+
+/// Everything that a row holds.
+QStringList contents(const SidebarRows& rows) {
+    QStringList lines;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QModelIndex index = rows.index(row);
+        QString line = index.data().toString() + " " + index.data(Qt::AccessibleDescriptionRole).toString();
+        if (const auto* node = rows.get<FolderNode>(index))
+            line += QString(" folder %1 %2").arg(node->depth).arg(node->isEmpty);
+        else if (const auto* note = rows.get<NoteRow>(index))
+            line += QString(" note %1 %2 %3")
+                        .arg(note->depth)
+                        .arg(static_cast<int>(note->place))
+                        .arg(toQString(note->note.id) + toQString(note->note.folder.value_or(Uuid())));
+        lines.append(line);
+    }
+    return lines;
+}
+
+TEST_F(SidebarTest, RowsThatFollowEachChangeAreThoseOfARebuild) {
+    const std::vector<std::optional<Uuid>> places{std::nullopt, makeFolder("A"), makeFolder("B"),
+                                                  makeFolder("C", model.currentFolderID())};
+    model.setCollapsed(*places[2], true);
+    std::vector<Uuid> notes;
+    notes.reserve(12);
+    for (int number = 0; number < 12; ++number)
+        notes.push_back(addNote("Note " + QString::number(number), places[static_cast<std::size_t>(number) % 4]));
+    std::mt19937 random(5);
+    const auto any = [&](const auto& list) { return list.at(random() % list.size()); };
+    for (int round = 0; round < 80; ++round) {
+        const Uuid note = any(notes);
+        switch (random() % 6) {
+        case 0:
+            model.togglePin(note);
+            break;
+        case 4:
+            // An empty folder that comes and goes, in a folder that shows it or hides it.
+            model.newFolder("Empty", any(places));
+            model.deleteFolder(model.selectedFolderID().value());
+            settle();
+            break;
+        case 1:
+            model.moveNote(note, any(places));
+            break;
+        case 2:
+            model.deleteNote(note);
+            std::erase(notes, note);
+            notes.push_back(addNote("New", any(places)));
+            break;
+        default: {
+            model.openNote(note);
+            type(" more");
+            // The rows follow the save: the view keeps its place.
+            const QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+            model.save();
+            ASSERT_EQ(resets.count(), 0) << round;
+        }
+        }
+        QCoreApplication::processEvents();
+        const SidebarRows rebuilt(model);
+        ASSERT_EQ(contents(rows), contents(rebuilt)) << round;
+        ASSERT_EQ(rows.item(list.currentIndex()), model.sidebarSelection()) << round;
+    }
 }
 
 TEST_F(SidebarTest, SavesLeaveScrollPositionFocusAndSelectionAlone) {
