@@ -11,7 +11,9 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 include_directories(${PROJECT_SOURCE_DIR})
 add_compile_options(-Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Wno-missing-field-initializers)
 add_compile_options(-fstack-protector-strong -fno-semantic-interposition)
-add_link_options(LINKER:--as-needed,-z,relro)
+# Bound at load: the dynamic linker, binding a function at its first call, saves the caller's vector registers on the
+# stack, keys included, below any wipe that came before.
+add_link_options(LINKER:--as-needed,-z,relro,-z,now)
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL GNU AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # GCC 12 reports these inside std::string, std::vector and std::optional for correct code.

@@ -3,6 +3,9 @@
 #include "core/vault/Coding.h"
 #include "tests/core/vault/VaultFixture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <future>
 #include <set>
 
@@ -11,6 +14,26 @@ namespace {
 
 using namespace testing;
 using VaultTest = VaultFixture;
+
+/// How often `secret` lies in the 256 KiB of stack below the caller, where calls that have returned leave what they
+/// held. Read through the kernel, since that memory belongs to no object.
+[[gnu::noinline]] int timesBelowCaller(ByteView secret) {
+    constexpr std::size_t page = 4096;
+    const char here = 0;
+    const std::uintptr_t top = reinterpret_cast<std::uintptr_t>(&here) / page * page;
+    std::string stack(64 * page, '\0');
+    const int memory = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    // Page by page, since the lowest ones may not be mapped yet.
+    for (std::size_t at = 0; at < stack.size(); at += page) {
+        if (::pread(memory, stack.data() + at, page, static_cast<off_t>(top - stack.size() + at)) < 0)
+            std::fill_n(stack.data() + at, page, '\0');
+    }
+    ::close(memory);
+    int times = 0;
+    for (auto at = stack.find(asText(secret)); at != std::string::npos; at = stack.find(asText(secret), at + 1))
+        ++times;
+    return times;
+}
 
 TEST_F(VaultTest, ReadsAVaultWrittenElsewhere) {
     openSample("current");
@@ -158,6 +181,15 @@ TEST_F(VaultTest, TellsWhatIsWrongWithAHeader) {
         putFile(at / "vault.json", sound);
     }
     EXPECT_THAT([&] { Vault::readHeader(folder.path()); }, raises(VaultError::notAVault));
+}
+
+// The key hashed from the password opens the vault key to anyone who has the header.
+TEST_F(VaultTest, LeavesNoKeyOnTheStackOfTheThreadThatUnlocks) {
+    const SecretBytes wrapping = deriveWrappingKey(testPassword, vault->header().kdf);
+    EXPECT_EQ(timesBelowCaller(wrapping), 0);
+    const SecretBytes key = Vault::unlock(at, testPassword)->exportKey();
+    EXPECT_EQ(timesBelowCaller(wrapping), 0);
+    EXPECT_EQ(timesBelowCaller(key), 0);
 }
 
 TEST_F(VaultTest, OpensAVaultMadeWithTheCostliestSettingsThatItAllows) {
