@@ -134,6 +134,7 @@ TEST_F(AttachmentViewTest, APictureThatCouldNotBeOpenedAppearsOnceItsFilesArrive
             EXPECT_THAT(texts(preview), Contains(failure));
             model.pollChanges();
             EXPECT_EQ(count<Spinner>(), 0) << "nothing has changed, so nothing is read";
+            settle(); // the poll's reading of the folder
 
             for (const Path& file : files)
                 std::filesystem::rename(away / file.filename(), file);
@@ -184,6 +185,7 @@ TEST_F(AttachmentViewTest, APlayerThatFailedIsMadeAgainOnceItsFileChanges) {
     const std::size_t opened = platform.media().opened.size();
     model.pollChanges();
     EXPECT_EQ(platform.media().opened.size(), opened) << "nothing has changed, so nothing is read";
+    settle(); // the poll's reading of the folder
 
     std::filesystem::last_write_time(encryptedFile(id), std::filesystem::last_write_time(encryptedFile(id)) + 1s);
     model.pollChanges();
