@@ -335,6 +335,8 @@ private:
 
     /// The first poll reads whatever differs from `seen`.
     void startPolling(VaultSnapshot seen);
+    /// Makes conflict copies of the versions of notes that a sync service set aside, and mends split attachments.
+    void keepSetAsideVersions();
     void mergeNotes(const VaultChanges& changes, const UuidSet& present);
     void mergeOpenNote(const VaultChanges& changes);
 
@@ -383,6 +385,9 @@ private:
     void editorTextChanged();
     void writeOpenNote(const NoteMeta& entry);
     void keepConflictCopy(const NoteMeta& edited);
+    /// For the notes whose texts a sync service had set aside.
+    void reportConflictCopies(const std::vector<Vault::SetAsideCopy>& copies);
+    std::string hostName() const;
     void sealUnsavedEdits();
     void saveSealedEdits();
 
@@ -480,6 +485,7 @@ private:
 
     std::unique_ptr<Timer> pollTimer_;
     VaultSnapshot lastSnapshot_;
+    VaultSnapshot setAsidePassedOver_;
 
     std::vector<NoteMeta> notes_;
     std::vector<FolderMeta> folders_;

@@ -34,6 +34,7 @@ void AppModel::pollChanges() {
         return;
     const Update update(*this);
     importInbox(InboxNotice::ifChanged);
+    keepSetAsideVersions();
 
     VaultSnapshot snapshot = vault_->snapshot();
     VaultChanges changes = Vault::changes(lastSnapshot_, snapshot);
@@ -54,6 +55,15 @@ void AppModel::pollChanges() {
     mergeOpenNote(changes);
     removeNotes(changes.removed);
     updateContentMatches();
+}
+
+void AppModel::keepSetAsideVersions() {
+    std::vector<Vault::SetAsideCopy> copies = vault_->settleSetAside(hostName(), setAsidePassedOver_);
+    std::vector<NoteMeta> made;
+    for (const Vault::SetAsideCopy& copy : copies)
+        made.push_back(copy.copy);
+    putNotes(std::move(made));
+    reportConflictCopies(copies);
 }
 
 void AppModel::mergeNotes(const VaultChanges& changes, const UuidSet& present) {
