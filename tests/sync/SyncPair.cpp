@@ -85,9 +85,33 @@ struct SyncPair::Instance {
             environment());
         if (generate.wait() != 0)
             throw std::runtime_error("The sync client made no configuration: " + generate.errors());
-        const std::string config = contentsOf(home / "config.xml");
+        std::string config = contentsOf(home / "config.xml");
         apiKey = between(config, "<apikey>", "</apikey>");
         deviceID = between(config, "<device id=\"", "\"");
+        // Set before it starts, so that it never reaches beyond loopback: no discovery, relays, port mapping, STUN,
+        // reports or upgrades.
+        for (const auto& [option, value] : std::initializer_list<std::pair<std::string, std::string>>{
+                 {"listenAddress", "tcp://127.0.0.1:" + std::to_string(listenPort)},
+                 {"globalAnnounceServer", ""},
+                 {"globalAnnounceEnabled", "false"},
+                 {"localAnnounceEnabled", "false"},
+                 {"relaysEnabled", "false"},
+                 {"natEnabled", "false"},
+                 {"stunServer", ""},
+                 {"stunKeepaliveStartS", "0"},
+                 {"urAccepted", "-1"},
+                 {"crashReportingEnabled", "false"},
+                 {"autoUpgradeIntervalH", "0"},
+                 {"startBrowser", "false"},
+                 {"reconnectionIntervalS", "1"}}) {
+            const std::string open = "<" + option + ">";
+            const std::size_t start = config.find(open);
+            if (start == std::string::npos)
+                throw std::runtime_error("The sync client's configuration has no " + option + ".");
+            const std::size_t end = config.find("</" + option + ">", start);
+            config.replace(start + open.size(), end - start - open.size(), value);
+        }
+        putFile(home / "config.xml", config);
         process = std::make_unique<ChildProcess>(Command{"syncthing", "serve", "--home", home.string(), "--no-browser",
                                                          "--no-restart", "--gui-address",
                                                          "127.0.0.1:" + std::to_string(guiPort)},
@@ -102,16 +126,6 @@ struct SyncPair::Instance {
                 return false;
             }
         });
-        request("PATCH", "/rest/config/options",
-                Json{{"listenAddresses", {"tcp://127.0.0.1:" + std::to_string(listenPort)}},
-                     {"globalAnnounceEnabled", false},
-                     {"localAnnounceEnabled", false},
-                     {"relaysEnabled", false},
-                     {"natEnabled", false},
-                     {"urAccepted", -1},
-                     {"crashReportingEnabled", false},
-                     {"autoUpgradeIntervalH", 0},
-                     {"reconnectionIntervalS", 1}});
     }
 
     Environment environment() const {
