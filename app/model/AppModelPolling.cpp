@@ -60,6 +60,7 @@ void AppModel::pollChanges() {
 void AppModel::keepSetAsideVersions() {
     std::vector<Vault::SetAsideCopy> copies = vault_->settleSetAside(hostName(), setAsidePassedOver_);
     std::vector<NoteMeta> made;
+    made.reserve(copies.size());
     for (const Vault::SetAsideCopy& copy : copies)
         made.push_back(copy.copy);
     putNotes(std::move(made));
