@@ -79,7 +79,7 @@ struct Look {
     }
 };
 
-/// A version under a file name of its own, which a stranger cannot read.
+/// None for a file that cannot be read now, or is longer than any that the vault writes of its kind.
 std::optional<BudgetedBytes> readVersion(const Path& file, std::size_t limit) {
     try {
         return readFile(file, limit, ReadBudget::shared());
