@@ -39,8 +39,14 @@ SetAsideFiles setAsideIn(const OpenFolder& folder, std::initializer_list<ItemKin
     for (std::string& name : folder.names()) {
         if (name.size() <= Uuid::textLength || name.starts_with('.'))
             continue;
-        const std::optional<Uuid> id = Uuid::parse(std::string_view(name).substr(0, Uuid::textLength));
-        if (!id || std::ranges::any_of(own, [&](const ItemKind& kind) { return name == kind.fileName(*id); }))
+        // Told apart from the item's own files without parsing, since nearly every name is one of those.
+        const std::string_view start = std::string_view(name).substr(0, Uuid::textLength);
+        const std::string_view rest = std::string_view(name).substr(Uuid::textLength);
+        const bool isLowerCase = std::ranges::none_of(start, [](char c) { return c >= 'A' && c <= 'Z'; });
+        if (isLowerCase && std::ranges::any_of(own, [&](const ItemKind& kind) { return rest == kind.extension; }))
+            continue;
+        const std::optional<Uuid> id = Uuid::parse(start);
+        if (!id)
             continue;
         const std::optional<FileStatus> status = folder.status(name);
         if (status && !status->isFolder)
