@@ -200,7 +200,11 @@ bool Vault::settleSetAsideText(const Uuid& id, const Path& file, std::string_vie
         return false;
     }
 
-    if (!isSame && !currentRevision(copyID)) {
+    // A copy cut short after its text is finished here, since a text without its metadata is listed with neither the
+    // conflict title, nor the note's folder and pin.
+    const bool isCopied =
+        currentRevision(copyID) && opensUnder(items::noteMeta, copyID, itemURL(items::noteMeta, copyID));
+    if (!isSame && !isCopied) {
         NoteMeta note{.id = id, .title = noteTitle};
         try {
             note = readMeta(id);
@@ -216,7 +220,8 @@ bool Vault::settleSetAsideText(const Uuid& id, const Path& file, std::string_vie
         const NoteMeta copy{copyID,      NoteMeta::titleFrom(text) + " (conflict, " + std::string(host) + ")",
                             note.pinned, created,
                             created,     note.folder};
-        writeNote(copy.id, text);
+        if (!currentRevision(copy.id))
+            writeNote(copy.id, text);
         saveMeta(copy);
         copies.push_back({note.title, copy});
     }

@@ -79,6 +79,27 @@ TEST_F(VaultSetAsideTest, MakesAConflictCopyOfATextSetAsideAndRemovesItOnceTheCo
     EXPECT_THAT(titles(), UnorderedElementsAre("Ours", "Other", "Theirs (conflict, Study)"));
 }
 
+TEST_F(VaultSetAsideTest, FinishesACopyThatWasCutShortBeforeItsMetadata) {
+    const Uuid folder = Uuid::random();
+    const Uuid note = makeNote("Ours", folder);
+    const Path file = notes / (note.lower() + ".sync-conflict-20261230-101010-ABCDEFG.wrn");
+    putFile(file, asText(vault->sealNote(note, "Theirs")));
+    const std::string kept = contentsOf(file);
+    const std::vector<Vault::SetAsideCopy> made = settle();
+    ASSERT_EQ(made.size(), 1U);
+    std::filesystem::remove(fileOf(items::noteMeta, made[0].copy.id));
+    putFile(file, kept);
+
+    const std::vector<Vault::SetAsideCopy> copies = settle();
+
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_EQ(copies[0].copy.id, made[0].copy.id);
+    EXPECT_EQ(vault->readMeta(made[0].copy.id), copies[0].copy);
+    EXPECT_EQ(copies[0].copy.title, "Theirs (conflict, Study)");
+    EXPECT_EQ(copies[0].copy.folder, folder);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(VaultSetAsideTest, ReadsAFileThatItLeftOnlyOnceItOrTheNoteChanges) {
     const Uuid note = makeNote("Ours");
     const Path file = notes / (note.lower() + ".sync-conflict-20261230-101010-ABCDEFG.wrn");
