@@ -65,9 +65,8 @@ void AppModel::writeOpenNote(const NoteMeta& entry) {
 
 void AppModel::keepConflictCopy(const NoteMeta& edited) {
     const std::string body = editorText_.toStdString();
-    const std::string title = NoteMeta::titleFrom(body) + " (conflict, " + hostName() + ")";
     const Date created = platform_.scheduler().now();
-    const NoteMeta copy{Uuid::random(), title, edited.pinned, created, platform_.scheduler().now(), edited.folder};
+    const NoteMeta copy = edited.conflictCopy(Uuid::random(), body, hostName(), created, platform_.scheduler().now());
     const NoteRevision revision = vault_->writeNote(copy.id, body);
     vault_->saveMeta(copy);
 

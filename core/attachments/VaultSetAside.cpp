@@ -217,9 +217,7 @@ bool Vault::settleSetAsideText(const Uuid& id, const Path& file, std::string_vie
         const std::string text = openNote(id, record->bytes);
         // In whole seconds, as the record keeps them, so that the copy listed is the copy stored.
         const Date created = std::chrono::floor<std::chrono::seconds>(currentDate());
-        const NoteMeta copy{copyID,      NoteMeta::titleFrom(text) + " (conflict, " + std::string(host) + ")",
-                            note.pinned, created,
-                            created,     note.folder};
+        const NoteMeta copy = note.conflictCopy(copyID, text, host, created, created);
         if (!currentRevision(copy.id))
             writeNote(copy.id, text);
         saveMeta(copy);
