@@ -1,4 +1,4 @@
-#include "core/attachments/AttachmentReader.h"
+#include "core/attachments/AttachmentRecords.h"
 #include "core/support/Json.h"
 #include "core/vault/ItemKind.h"
 #include "core/vault/Vault.h"
@@ -18,9 +18,6 @@ struct SetAsideFile {
     std::string name;
     FileStamp stamp;
 };
-
-/// Named and placed like a record, though it is none.
-constexpr ItemKind attachmentFile{items::attachmentMeta.subfolder, ".att", {}};
 
 /// Stands for a file that is not there.
 constexpr FileStamp noFile{{}, -1};
@@ -111,21 +108,6 @@ bool opensWith(const ItemKind& kind, const Uuid& id, ByteView record, ByteView k
     } catch (const std::runtime_error&) {
         return false;
     }
-}
-
-bool opensWith(const AttachmentMeta& meta, const Path& file) {
-    try {
-        AttachmentReader reader(meta, file);
-        return reader.size() == 0 ? reader.readAll().empty() : !reader.read(0, 1).empty();
-    } catch (const std::runtime_error&) {
-        return false;
-    }
-}
-
-AttachmentMeta decodedRecord(const SecretBytes& plain) {
-    const auto fields = json::Reader::parse(plain);
-    return {fields.uuid("id"),      fields.text("name"),    fields.text("type"),
-            fields.integer("size"), fields.date("created"), fields.secret("key")};
 }
 
 } // namespace
@@ -237,7 +219,7 @@ bool Vault::settleSetAsideAttachment(const Uuid& id, const std::vector<std::stri
     } catch (const std::runtime_error&) {
         // Missing or damaged, and perhaps set aside in one piece.
     }
-    if (record && opensWith(*record, ownFile))
+    if (record && belongTogether(*record, ownFile))
         return false; // Whole, and what is set aside waits for the clean-up.
 
     std::vector<AttachmentMeta> keys;
@@ -254,12 +236,12 @@ bool Vault::settleSetAsideAttachment(const Uuid& id, const std::vector<std::stri
 
     bool isWhole = false;
     if (record) {
-        const auto fits =
-            std::ranges::find_if(files, [&](const std::string& name) { return opensWith(*record, folder / name); });
+        const auto fits = std::ranges::find_if(
+            files, [&](const std::string& name) { return belongTogether(*record, folder / name); });
         isWhole = fits != files.end() && moveFile(folder / *fits, ownFile, fileStatus(ownFile).has_value());
     }
     for (std::size_t index = 0; !isWhole && fileStatus(ownFile) && index < records.size(); ++index) {
-        if (!opensWith(keys[index], ownFile))
+        if (!belongTogether(keys[index], ownFile))
             continue;
         const std::optional<BudgetedBytes> bytes = readVersion(folder / records[index], items::attachmentMeta.maxSize);
         // The record that proved itself, and not what may have been put under its name since.
@@ -283,7 +265,7 @@ bool Vault::settleSetAsideAttachment(const Uuid& id, const std::vector<std::stri
         removeFile(folder / name);
     for (const std::string& name : files) {
         const Path path = folder / name;
-        if (std::ranges::any_of(keys, [&](const AttachmentMeta& key) { return opensWith(key, path); }))
+        if (std::ranges::any_of(keys, [&](const AttachmentMeta& key) { return belongTogether(key, path); }))
             removeFile(path);
     }
     return true;
@@ -343,7 +325,7 @@ int Vault::removeSetAside(Date writtenBefore) {
         } catch (const std::runtime_error&) {
             continue;
         }
-        if (!opensWith(*record, itemURL(attachmentFile, id)))
+        if (!belongTogether(*record, itemURL(attachmentFile, id)))
             continue;
         // Every record first, since a file set aside proves itself only with one.
         std::vector<AttachmentMeta> keys{*record};
@@ -358,7 +340,7 @@ int Vault::removeSetAside(Date writtenBefore) {
         for (const SetAsideFile& file : files) {
             const Path path = attachments / file.name;
             if (isOld(file) && std::ranges::find(found, path) == found.end() &&
-                std::ranges::any_of(keys, [&](const AttachmentMeta& key) { return opensWith(key, path); }))
+                std::ranges::any_of(keys, [&](const AttachmentMeta& key) { return belongTogether(key, path); }))
                 found.push_back(path);
         }
         std::ranges::for_each(found, remove);
