@@ -36,11 +36,12 @@ SetAsideFiles setAsideIn(const OpenFolder& folder, std::initializer_list<ItemKin
     for (std::string& name : folder.names()) {
         if (name.size() <= Uuid::textLength || name.starts_with('.'))
             continue;
-        // Told apart from the item's own files without parsing, since nearly every name is one of those.
+        // Told apart from the item's own files without parsing, since nearly every name is one of those. An id in
+        // capitals is the item's own too: the listings take it for one, and a volume that ignores case finds the file
+        // under the name that the vault writes.
         const std::string_view start = std::string_view(name).substr(0, Uuid::textLength);
         const std::string_view rest = std::string_view(name).substr(Uuid::textLength);
-        const bool isLowerCase = std::ranges::none_of(start, [](char c) { return c >= 'A' && c <= 'Z'; });
-        if (isLowerCase && std::ranges::any_of(own, [&](const ItemKind& kind) { return rest == kind.extension; }))
+        if (std::ranges::any_of(own, [&](const ItemKind& kind) { return rest == kind.extension; }))
             continue;
         const std::optional<Uuid> id = Uuid::parse(start);
         if (!id)

@@ -255,6 +255,30 @@ TEST_F(SplitAttachmentTest, TheDailyCleanUpRemovesVersionsSetAsideADayAgoOnceThe
     EXPECT_TRUE(opens());
 }
 
+TEST_F(SplitAttachmentTest, TakesNoFileNamedByAnIdInCapitalsForAVersionSetAside) {
+    const Uuid note = makeNote("Ours");
+    const Uuid folderID = Uuid::random();
+    vault->saveFolder({folderID, "Work", std::nullopt, sampleDate, sampleDate});
+    // Each the item's own file on a volume that ignores case.
+    std::vector<Path> capitals;
+    for (const auto& [kind, id] : {std::pair{items::noteBody, note},
+                                   {items::noteMeta, note},
+                                   {items::folder, folderID},
+                                   {items::attachmentMeta, id},
+                                   {attachmentFile, id}}) {
+        const Path own = fileOf(kind, id);
+        capitals.push_back(own.parent_path() / (id.upper() + std::string(kind.extension)));
+        putFile(capitals.back(), contentsOf(own));
+        setWritten(capitals.back(), sampleDate);
+    }
+
+    EXPECT_THAT(settle(), IsEmpty());
+    EXPECT_EQ(vault->removeSetAside(currentDate()), 0);
+
+    for (const Path& file : capitals)
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+}
+
 TEST_F(SplitAttachmentTest, TheCleanUpKeepsWhatMayStillMakeASplitAttachmentWhole) {
     putFile(fileOf(attachmentFile, id), first.file);
     const Path record = attachments / (id.lower() + ".sync-conflict-20261230-101010-ABCDEFG.attmeta");
