@@ -246,7 +246,7 @@ bool Vault::settleSetAsideAttachment(const Uuid& id, const std::vector<std::stri
             continue;
         const std::optional<BudgetedBytes> bytes = readVersion(folder / records[index], items::attachmentMeta.maxSize);
         // The record that proved itself, and not what may have been put under its name since.
-        if (!bytes || !opensWith(items::attachmentMeta, id, bytes->bytes, key_))
+        if (!bytes || recordIn(id, bytes->bytes) != keys[index])
             continue;
         if (fileStatus(ownRecord)) {
             writeAtomically(ownRecord, bytes->bytes);
@@ -274,10 +274,12 @@ bool Vault::settleSetAsideAttachment(const Uuid& id, const std::vector<std::stri
 
 std::optional<AttachmentMeta> Vault::setAsideRecord(const Uuid& id, const Path& file) const {
     const std::optional<BudgetedBytes> record = readVersion(file, items::attachmentMeta.maxSize);
-    if (!record)
-        return std::nullopt;
+    return record ? recordIn(id, record->bytes) : std::nullopt;
+}
+
+std::optional<AttachmentMeta> Vault::recordIn(const Uuid& id, ByteView record) const {
     try {
-        return decodedRecord(openRecord(record->bytes, key_, items::attachmentMeta.associatedData(id)));
+        return decodedRecord(openRecord(record, key_, items::attachmentMeta.associatedData(id)));
     } catch (const std::runtime_error&) {
         return std::nullopt;
     }

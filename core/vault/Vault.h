@@ -239,6 +239,7 @@ private:
     bool settleSetAsideAttachment(const Uuid& id, const std::vector<std::string>& names);
     /// The record of a version set aside, if it is one of this id's.
     std::optional<AttachmentMeta> setAsideRecord(const Uuid& id, const Path& file) const;
+    std::optional<AttachmentMeta> recordIn(const Uuid& id, ByteView record) const;
     bool opensUnder(const ItemKind& kind, const Uuid& id, const Path& file) const;
 
     std::string importBody(InboxCrypto::Reader& item);

@@ -209,6 +209,29 @@ TEST_F(SplitAttachmentTest, PutsInPlaceAPairThatOpensAndThenRemovesWhatWasSetAsi
     }
 }
 
+TEST_F(SplitAttachmentTest, PutsInPlaceOnlyTheRecordThatOpenedTheFile) {
+    vault->addAttachment(asBytes(contents), "Plan.txt", "text/plain", id, sampleDate);
+    const std::string third = contentsOf(fileOf(items::attachmentMeta, id));
+    putFile(fileOf(items::attachmentMeta, id), first.record);
+    putFile(fileOf(attachmentFile, id), second.file);
+    const Path record = attachments / (id.lower() + ".sync-conflict-20261230-101010-ABCDEFG.attmeta");
+    putFile(record, second.record);
+    // Another version arrives under the same name once the record has been read.
+    FailingFileSystem files;
+    int openings = 0;
+    files.setRule([&](const FailingFileSystem::Call& call) {
+        if (call.operation == FailingFileSystem::opening && call.path.filename() == record.filename() &&
+            ++openings == 2)
+            putFile(record, third);
+        return 0;
+    });
+
+    EXPECT_THAT(settle(), IsEmpty());
+
+    EXPECT_EQ(contentsOf(fileOf(items::attachmentMeta, id)), first.record);
+    EXPECT_EQ(contentsOf(record), third);
+}
+
 TEST_F(SplitAttachmentTest, LeavesAnAttachmentThatNothingSetAsideMakesWhole) {
     const std::string stranger = id.lower() + ".sync-conflict-20261230-101010-ABCDEFG.att";
     putFile(fileOf(attachmentFile, id), first.file);
