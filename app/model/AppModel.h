@@ -359,6 +359,8 @@ private:
     /// Stamps the files on another thread, then merges what changed.
     void readFiles();
     void mergeChanges(PolledFiles polled);
+    /// Puts in the list the conflict copies that the reading made of versions that a sync service set aside.
+    void keepSetAsideVersions(const std::vector<Vault::SetAsideCopy>& copies);
     void mergeNotes(const VaultChanges& changes);
     void mergeOpenNote(const VaultChanges& changes);
 
@@ -413,6 +415,9 @@ private:
     void editorTextChanged();
     void writeOpenNote(const NoteMeta& entry);
     void keepConflictCopy(const NoteMeta& edited);
+    /// For the notes whose texts a sync service had set aside.
+    void reportConflictCopies(const std::vector<Vault::SetAsideCopy>& copies);
+    std::string hostName() const;
     void sealUnsavedEdits();
     void saveSealedEdits();
 
@@ -516,6 +521,7 @@ private:
     VaultSnapshot lastSnapshot_;   ///< Empty while a poll reads the files.
     std::uint64_t pollNumber_ = 0; ///< Counts the starts and stops of polling.
     bool isReadingFiles_ = false;
+    VaultSnapshot setAsidePassedOver_; ///< Moved to a poll while it reads the files.
 
     std::vector<NoteMeta> notes_;
     std::vector<FolderMeta> folders_;

@@ -163,6 +163,7 @@ void AppModel::cleanAttachmentsIfDue() {
         if (const auto referenced = vault->referencedAttachments(); referenced && vault->snapshot() == before)
             vault->collectGarbage(*referenced, now - cleanUpPeriod);
         vault->removeLeftovers(now - cleanUpPeriod);
+        vault->removeSetAside(now - cleanUpPeriod);
     };
     platform_.scheduler().run(this, cleanUp, {}, Scheduler::Priority::background);
 }

@@ -29,6 +29,9 @@ std::vector<Uuid> idsOf(const std::vector<Item>& items) {
 } // namespace
 
 struct AppModel::PolledFiles {
+    /// Made before the snapshot, so that it holds them.
+    std::vector<Vault::SetAsideCopy> setAsideCopies;
+    VaultSnapshot setAsidePassedOver;
     VaultSnapshot snapshot;
     /// Since the snapshot before, but for removals: notes and folders that were listed when the poll began and have no
     /// file. A note's metadata counts only with its text, which may still be on its way or have been deleted.
@@ -66,8 +69,13 @@ void AppModel::readFiles() {
     isReadingFiles_ = true;
     platform_.scheduler().run<PolledFiles>(
         this,
-        [vault = vault_, last = std::move(lastSnapshot_), notes = idsOf(notes_), folders = idsOf(folders_)]() mutable {
-            PolledFiles polled{vault->snapshot()};
+        [vault = vault_, last = std::move(lastSnapshot_), notes = idsOf(notes_), folders = idsOf(folders_),
+         host = hostName(), passedOver = std::move(setAsidePassedOver_)]() mutable {
+            PolledFiles polled;
+            // A sync service's versions are found by listing the notes, which the window's thread must not wait for.
+            polled.setAsideCopies = vault->settleSetAside(host, passedOver);
+            polled.setAsidePassedOver = std::move(passedOver);
+            polled.snapshot = vault->snapshot();
             VaultChanges& changes = polled.changes;
             changes = Vault::changes(last, polled.snapshot);
             // Removals are judged by the lists and not by the last snapshot, which never held an item that was made
@@ -101,6 +109,8 @@ void AppModel::mergeChanges(PolledFiles polled) {
     if (selectedID_ && changes.removed.contains(*selectedID_) && hasUnsavedEdits())
         changes.removed.erase(*selectedID_);
     lastSnapshot_ = std::move(polled.snapshot);
+    setAsidePassedOver_ = std::move(polled.setAsidePassedOver);
+    keepSetAsideVersions(polled.setAsideCopies);
     if (changes.isEmpty())
         return;
 
@@ -112,6 +122,15 @@ void AppModel::mergeChanges(PolledFiles polled) {
     UuidSet rewritten = changes.changedBodies;
     rewritten.insert(changes.removed.begin(), changes.removed.end());
     rematch(rewritten);
+}
+
+void AppModel::keepSetAsideVersions(const std::vector<Vault::SetAsideCopy>& copies) {
+    std::vector<NoteMeta> made;
+    made.reserve(copies.size());
+    for (const Vault::SetAsideCopy& copy : copies)
+        made.push_back(copy.copy);
+    putNotes(std::move(made));
+    reportConflictCopies(copies);
 }
 
 void AppModel::mergeNotes(const VaultChanges& changes) {

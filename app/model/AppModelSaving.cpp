@@ -65,10 +65,8 @@ void AppModel::writeOpenNote(const NoteMeta& entry) {
 
 void AppModel::keepConflictCopy(const NoteMeta& edited) {
     const std::string body = editorText_.toStdString();
-    const std::string host = platform_.workspace().hostName().value_or("this Mac").toStdString();
-    const std::string title = NoteMeta::titleFrom(body) + " (conflict, " + host + ")";
     const Date created = platform_.scheduler().now();
-    const NoteMeta copy{Uuid::random(), title, edited.pinned, created, platform_.scheduler().now(), edited.folder};
+    const NoteMeta copy = edited.conflictCopy(Uuid::random(), body, hostName(), created, platform_.scheduler().now());
     const NoteRevision revision = vault_->writeNote(copy.id, body);
     vault_->saveMeta(copy);
 
@@ -79,9 +77,20 @@ void AppModel::keepConflictCopy(const NoteMeta& edited) {
     savedText_ = editorText_;
     loadedRevision_ = revision;
 
+    reportConflictCopies({{edited.title, copy}});
+}
+
+void AppModel::reportConflictCopies(const std::vector<Vault::SetAsideCopy>& copies) {
+    if (copies.empty())
+        return;
+    const Vault::SetAsideCopy& last = copies.back();
     const std::string notice = " was changed on another Mac while you were editing it. Both versions are kept";
-    report(toQString("“" + edited.title + "”" + notice + ": your changes are in “" + copy.title + "”."),
+    report(toQString("“" + last.noteTitle + "”" + notice + ": your changes are in “" + last.copy.title + "”."),
            toQString("A note" + notice + "."));
+}
+
+std::string AppModel::hostName() const {
+    return platform_.workspace().hostName().value_or("this Mac").toStdString();
 }
 
 void AppModel::sealUnsavedEdits() {

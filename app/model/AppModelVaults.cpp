@@ -20,13 +20,18 @@ constexpr auto quietAfterPrompt = 30s;
 
 /// All that is read from disk before a vault is shown.
 struct AppModel::LoadedVault {
-    static LoadedVault load(std::shared_ptr<Vault> vault) {
+    static LoadedVault load(std::shared_ptr<Vault> vault, std::string_view host) {
         vault->migrateIfNeeded();
+        VaultSnapshot passedOver;
+        std::vector<Vault::SetAsideCopy> copies = vault->settleSetAside(host, passedOver);
         // The snapshot comes first, so that the first poll finds whatever changes while the lists are being read.
         VaultSnapshot snapshot = vault->storage() == VaultStorage::shared ? vault->snapshot() : VaultSnapshot();
-        return {std::move(snapshot), vault->loadNotes(onAllCores), vault->loadFolders(), std::move(vault)};
+        return {std::move(copies),    std::move(passedOver), std::move(snapshot), vault->loadNotes(onAllCores),
+                vault->loadFolders(), std::move(vault)};
     }
 
+    std::vector<Vault::SetAsideCopy> copies;
+    VaultSnapshot setAsidePassedOver;
     VaultSnapshot snapshot;
     std::vector<NoteMeta> notes;
     std::vector<FolderMeta> folders;
@@ -170,7 +175,7 @@ void AppModel::failOpening(const std::exception_ptr& error) {
 
 void AppModel::openVault(VaultProducer produce, std::function<Uuid()> entry) {
     platform_.scheduler().run<LoadedVault>(
-        this, [produce = std::move(produce)] { return LoadedVault::load(produce()); },
+        this, [produce = std::move(produce), host = hostName()] { return LoadedVault::load(produce(), host); },
         [this, entry = std::move(entry)](Outcome<LoadedVault> loaded) {
             if (!loaded) {
                 failOpening(loaded.error());
@@ -200,6 +205,8 @@ void AppModel::publishVault(LoadedVault loaded, const Uuid& entry) {
     setFolders(std::move(loaded.folders));
     restoreCollapsedFolders();
     startPolling(std::move(loaded.snapshot));
+    setAsidePassedOver_ = std::move(loaded.setAsidePassedOver);
+    reportConflictCopies(loaded.copies);
     saveSealedEdits();
     publishInboxKey();
     if (const auto capture = pendingCapture_) {
@@ -221,6 +228,7 @@ void AppModel::lock() {
     platform_.panels().closeAll();
 
     stopPolling();
+    setAsidePassedOver_.clear();
     assign(vault_, nullptr, &AppModel::vaultDidChange);
     notes_.clear();
     announce(&AppModel::notesDidChange);

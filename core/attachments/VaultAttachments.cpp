@@ -1,5 +1,6 @@
 #include "core/attachments/AttachmentFormat.h"
 #include "core/attachments/AttachmentReader.h"
+#include "core/attachments/AttachmentRecords.h"
 #include "core/attachments/AttachmentWriter.h"
 #include "core/attachments/InboxCrypto.h"
 #include "core/support/CancellationError.h"
@@ -9,12 +10,7 @@
 #include "core/vault/Vault.h"
 
 namespace wrenly {
-namespace {
 
-/// Named and placed like a record, though it is none and so has no label.
-constexpr ItemKind attachmentFile{items::attachmentMeta.subfolder, ".att", {}};
-
-/// Whether the file is the one that this record's key was made for.
 bool belongTogether(const AttachmentMeta& meta, const Path& file) {
     try {
         AttachmentReader reader(meta, file);
@@ -29,6 +25,12 @@ AttachmentMeta decodedRecord(const SecretBytes& plain) {
     return {fields.uuid("id"),      fields.text("name"),    fields.text("type"),
             fields.integer("size"), fields.date("created"), fields.secret("key")};
 }
+
+namespace {
+
+/// A turn that another writer spoils leaves a record on disk that the next turn can use, so two are enough for any
+/// overlap without a crash or a damaged record. The rest is room.
+constexpr int maxWriteAttempts = 8;
 
 /// None when the id has no record, or only a damaged one, with which no file opens.
 std::optional<AttachmentMeta> readableRecord(const Vault& vault, const Uuid& id) {

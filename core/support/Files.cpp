@@ -353,6 +353,18 @@ void removeFile(const Path& path) {
         fail("delete", path);
 }
 
+bool moveFile(const Path& from, const Path& to, bool replace) {
+    // Opened first, so that as little as possible can fail once the file has moved.
+    OpenFolder folder(parentOf(to));
+    if ((replace ? disk().rename(from.c_str(), to.c_str()) : disk().renameNoReplace(from.c_str(), to.c_str())) != 0) {
+        if (!replace && errno == EEXIST)
+            return false;
+        fail("write", to);
+    }
+    folder.sync();
+    return true;
+}
+
 bool createFolder(const Path& path) {
     if (disk().mkdir(path.c_str()) == 0) {
         OpenFolder(parentOf(path)).sync();

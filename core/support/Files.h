@@ -180,6 +180,10 @@ void writeAtomically(const Path& target, ByteView bytes);
 /// Removes a file durably. One that is not there is no failure.
 void removeFile(const Path& path);
 
+/// Gives the file at `from` the name `to` in the same folder, durably, in one step that a reader or a power cut sees
+/// whole: over whatever is there, or with `replace` false only while nothing is. Returns false when something was.
+bool moveFile(const Path& from, const Path& to, bool replace);
+
 /// Makes one folder durably unless it exists, and says whether it made it. Its parent has to exist.
 bool createFolder(const Path& path);
 

@@ -29,6 +29,11 @@ std::string NoteMeta::titleFrom(std::string_view text) {
     return "Untitled";
 }
 
+NoteMeta NoteMeta::conflictCopy(const Uuid& copyID, std::string_view text, std::string_view host, Date created,
+                                Date modified) const {
+    return {copyID, titleFrom(text) + " (conflict, " + std::string(host) + ")", pinned, created, modified, folder};
+}
+
 bool NoteMeta::operator==(const NoteMeta& other) const {
     return id == other.id && pinned == other.pinned && created == other.created && modified == other.modified &&
            folder == other.folder && unicode::equivalent(title, other.title);

@@ -22,6 +22,11 @@ struct NoteMeta {
     /// The first line with any content, less its heading marks and cut to 80 characters; else "Untitled".
     static std::string titleFrom(std::string_view text);
 
+    /// A note that keeps `text` beside this one, which was changed in two places meanwhile: titled from the text and
+    /// with the name of the machine that keeps it, and pinned and in a folder as this note is.
+    NoteMeta conflictCopy(const Uuid& copyID, std::string_view text, std::string_view host, Date created,
+                          Date modified) const;
+
     bool operator==(const NoteMeta& other) const;
 };
 

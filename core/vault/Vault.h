@@ -153,6 +153,31 @@ public:
     /// is passed over.
     int removeLeftovers(Date writtenBefore);
 
+    // Versions that a sync service set aside: attachments/VaultSetAside.cpp
+
+    /// A conflict copy made of a note's text that a sync service had set aside, and the title of that note.
+    struct SetAsideCopy {
+        std::string noteTitle;
+        NoteMeta copy;
+    };
+
+    /// Settles the versions that a sync service set aside when two machines changed one item apart: the files in
+    /// "notes" and "attachments" whose names begin with an item's id but are not its own, and which open under that
+    /// id's label or, for an attachment's file, with the key of such a record. A note's text that differs from the
+    /// note's becomes a conflict copy in the note's folder, titled with `host`, and its file goes once the copy is
+    /// durable; one with the note's text just goes. An attachment whose record and file do not open together, where a
+    /// version of either set aside opens with the other, gets that pair in place, the record first, and then the
+    /// versions set aside go. No other file is touched, and the other versions of metadata wait for the clean-up.
+    ///
+    /// Files that it reads and leaves, and the item files that they depend on, are stamped in `passedOver`, and are
+    /// read again only once one of those stamps changes.
+    std::vector<SetAsideCopy> settleSetAside(std::string_view host, VaultSnapshot& passedOver);
+
+    /// Removes the versions of note metadata, folders, attachment records and attachment files that a sync service
+    /// set aside, as `settleSetAside` finds them, once the item's own files open, if nothing has written them since
+    /// `writtenBefore`. Returns their number.
+    int removeSetAside(Date writtenBefore);
+
     // The inbox: attachments/VaultInbox.cpp
 
     static constexpr std::string_view inboxDir = "inbox";
@@ -211,6 +236,15 @@ private:
     /// Once an attachment opens, removes the hidden files that writers of its id left when they were cut short. One
     /// that is still at work elsewhere then finds its file gone, and the attachment in place.
     void removeUnfinishedCopies(const Uuid& id) const;
+
+    /// False while the note's own text cannot be read, so that there is nothing to compare with.
+    bool settleSetAsideText(const Uuid& id, const Path& file, std::string_view host, std::vector<SetAsideCopy>& copies);
+    /// False when no version set aside makes the attachment whole.
+    bool settleSetAsideAttachment(const Uuid& id, const std::vector<std::string>& names);
+    /// The record of a version set aside, if it is one of this id's.
+    std::optional<AttachmentMeta> setAsideRecord(const Uuid& id, const Path& file) const;
+    std::optional<AttachmentMeta> recordIn(const Uuid& id, ByteView record) const;
+    bool opensUnder(const ItemKind& kind, const Uuid& id, const Path& file) const;
 
     std::string importBody(InboxCrypto::Reader& item);
     AttachmentMeta importAttachment(InboxCrypto::Reader& item);

@@ -140,6 +140,26 @@ TEST_F(AppModelPollingTest, ListsANoteOnceBothOfItsFilesHaveArrived) {
     EXPECT_THAT(model.notes(), UnorderedElementsAre(metaFirst, textFirst));
 }
 
+TEST_F(AppModelPollingTest, KeepsAVersionThatASyncServiceSetAsideAsAConflictCopyAtThePollAndAtTheUnlock) {
+    const Uuid note = makeNote("One");
+    const auto setAside = [&](const std::string& name, std::string_view text) {
+        putFile(vaultFolder / "notes" / (note.lower() + name), asText(disk->sealNote(note, text)));
+    };
+    const QString notice = "“One” was changed on another Mac while you were editing it. Both versions are kept: your "
+                           "changes are in “%1 (conflict, Study)”.";
+    setAside(".sync-conflict-20261230-101010-ABCDEFG.wrn", "Two\nfrom the laptop");
+    poll();
+    EXPECT_THAT(titles(), UnorderedElementsAre("One", "Two (conflict, Study)"));
+    EXPECT_EQ(error(), notice.arg("Two"));
+    EXPECT_EQ(model.editorText(), "One");
+
+    model.lock();
+    setAside(" (Laptop's conflicted copy 2026-12-30).wrn", "Three");
+    unlock();
+    EXPECT_THAT(titles(), UnorderedElementsAre("One", "Two (conflict, Study)", "Three (conflict, Study)"));
+    EXPECT_EQ(error(), notice.arg("Three"));
+}
+
 TEST_F(AppModelPollingTest, AVaultOutOfReachIsNotAnEmptyOne) {
     const Uuid note = makeNote("One");
     std::filesystem::rename(vaultFolder, vaultFolder.parent_path() / "Away");
