@@ -93,11 +93,14 @@ std::optional<BudgetedBytes> readVersion(const Path& file, std::size_t limit) {
 }
 
 /// The same id on every machine that makes a copy of these bytes, so that two that do so at once make one note, and
-/// one that is cut short finds its copy the next time.
-Uuid copyIDFor(ByteView record) {
+/// one that is cut short finds its copy the next time. Anyone can read the bytes, so the vault key goes into the id
+/// too: a stranger who could name the copy would put a text of their own there first, and the version would go.
+Uuid copyIDFor(ByteView vaultKey, ByteView record) {
     const crypto::Digest digest = crypto::sha256(record);
+    const SecretBytes derived =
+        crypto::hkdfSha256(vaultKey, digest, asBytes(std::string_view("wrenlyapp.set-aside-copy.v1")));
     Uuid id;
-    std::copy_n(digest.begin(), id.bytes.size(), id.bytes.begin());
+    std::copy_n(derived.begin(), id.bytes.size(), id.bytes.begin());
     id.bytes[6] = static_cast<std::uint8_t>((id.bytes[6] & 0x0f) | 0x40);
     id.bytes[8] = static_cast<std::uint8_t>((id.bytes[8] & 0x3f) | 0x80);
     return id;
@@ -169,7 +172,7 @@ bool Vault::settleSetAsideText(const Uuid& id, const Path& file, std::string_vie
         } catch (const std::runtime_error&) {
             return false; // Not this note's text.
         }
-        copyID = copyIDFor(record->bytes);
+        copyID = copyIDFor(key_, record->bytes);
     }
     // Each record is read under its own share, after the one before has given its back.
     std::string noteTitle;
@@ -195,7 +198,7 @@ bool Vault::settleSetAsideText(const Uuid& id, const Path& file, std::string_vie
             // The copy goes to the top level, as the note does.
         }
         const std::optional<BudgetedBytes> record = readVersion(file, items::noteBody.maxSize);
-        if (!record || copyIDFor(record->bytes) != copyID)
+        if (!record || copyIDFor(key_, record->bytes) != copyID)
             return true; // Changed meanwhile, and looked at again the next time.
         const std::string text = openNote(id, record->bytes);
         // In whole seconds, as the record keeps them, so that the copy listed is the copy stored.

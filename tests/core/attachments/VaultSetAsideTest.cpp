@@ -79,6 +79,26 @@ TEST_F(VaultSetAsideTest, MakesAConflictCopyOfATextSetAsideAndRemovesItOnceTheCo
     EXPECT_THAT(titles(), UnorderedElementsAre("Ours", "Other", "Theirs (conflict, Study)"));
 }
 
+/// Anyone can read the file that a sync service set aside, so its bytes alone must not name the copy: a stranger would
+/// put a text of their own under that name first, and the version would be taken for copied and removed.
+TEST_F(VaultSetAsideTest, AStrangerWhoReadsTheFileCannotTakeTheNameOfItsCopy) {
+    const Uuid note = makeNote("Ours");
+    const Path setAside = notes / (note.lower() + ".sync-conflict-20261230-101010-ABCDEFG.wrn");
+    putFile(setAside, asText(vault->sealNote(note, "Theirs")));
+    const crypto::Digest digest = crypto::sha256(asBytes(contentsOf(setAside)));
+    Uuid guessed;
+    std::copy_n(digest.begin(), guessed.bytes.size(), guessed.bytes.begin());
+    guessed.bytes[6] = static_cast<std::uint8_t>((guessed.bytes[6] & 0x0f) | 0x40);
+    guessed.bytes[8] = static_cast<std::uint8_t>((guessed.bytes[8] & 0x3f) | 0x80);
+    putFile(notes / (guessed.lower() + ".wrn"), "planted");
+
+    const std::vector<Vault::SetAsideCopy> copies = settle();
+
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_NE(copies[0].copy.id, guessed);
+    EXPECT_EQ(vault->readNote(copies[0].copy.id).body, "Theirs");
+}
+
 TEST_F(VaultSetAsideTest, FinishesACopyThatWasCutShortBeforeItsMetadata) {
     const Uuid folder = Uuid::random();
     const Uuid note = makeNote("Ours", folder);
