@@ -28,10 +28,6 @@ AttachmentMeta decodedRecord(const SecretBytes& plain) {
 
 namespace {
 
-/// A turn that another writer spoils leaves a record on disk that the next turn can use, so two are enough for any
-/// overlap without a crash or a damaged record. The rest is room.
-constexpr int maxWriteAttempts = 8;
-
 /// None when the id has no record, or only a damaged one, with which no file opens.
 std::optional<AttachmentMeta> readableRecord(const Vault& vault, const Uuid& id) {
     try {
