@@ -217,6 +217,8 @@ bool SidebarRows::moveAmongNotes(std::size_t from, const Placed& to) {
         return false;
     }
     const std::size_t count = shifted.size() + 1;
+    if (found_ == from)
+        found_ = at;
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at),
                  NoteRow{*to.note, NoteRow::Place::tree, block->depth});
     rowsChanged(std::min(from, at), count);
@@ -273,8 +275,14 @@ std::optional<SidebarItem> SidebarRows::item(const QModelIndex& index) const {
 QModelIndex SidebarRows::indexOf(const std::optional<SidebarItem>& item) const {
     if (!item)
         return {};
+    // The view asks after every change for the selected row, which is most often where it was last found.
+    if (found_ < rows_.size() && itemOf(rows_[found_]) == item)
+        return index(static_cast<int>(found_));
     const auto row = std::ranges::find(rows_, item, itemOf);
-    return row == rows_.end() ? QModelIndex() : index(static_cast<int>(row - rows_.begin()));
+    if (row == rows_.end())
+        return {};
+    found_ = static_cast<std::size_t>(row - rows_.begin());
+    return index(static_cast<int>(found_));
 }
 
 int SidebarRows::rowCount(const QModelIndex& parent) const {

@@ -107,6 +107,8 @@ private:
     bool showsSearch_ = false;
     UuidSet collapsed_;
     std::uint64_t treeChange_ = 0;
+    /// Where indexOf last found its item.
+    mutable std::size_t found_ = 0;
 };
 
 } // namespace wrenly

@@ -218,6 +218,47 @@ TEST_F(AppModelPollingTest, ReadsTheFilesElsewhereAndMergesAllAtOnce) {
     EXPECT_THAT(titles(), UnorderedElementsAre("Mine", "Theirs again"));
 }
 
+TEST_F(AppModelPollingTest, AChangeMadeHereAfterTheFilesWereReadOutlastsTheMerge) {
+    const Uuid kept = makeNote("Kept");
+    const Uuid gone = makeNote("Gone");
+    const Uuid folder = makeFolder("Study");
+    const Uuid emptied = makeFolder("Empty");
+    const Uuid open = makeNote("Open");
+    poll();
+    // Saved since the last poll, so that the files read show them changed.
+    type(" once");
+    model.save();
+    model.select(SidebarItem::note(gone));
+    type(" once");
+    model.save();
+
+    // The reading ends before any of these, and its merge comes after all of them.
+    model.pollChanges();
+    platform.scheduler().join();
+    model.select(SidebarItem::note(open));
+    type(" twice");
+    model.save();
+    model.moveNote(kept, folder);
+    model.deleteNote(gone);
+    model.deleteFolder(emptied);
+    const Uuid made = makeNote("Made");
+    settle();
+
+    const auto check = [&] {
+        EXPECT_THAT(titles(), UnorderedElementsAre("Made", "Open once twice", "Kept"));
+        EXPECT_THAT(model.notes(), Contains(testing::AllOf(testing::Field(&NoteMeta::id, kept),
+                                                           testing::Field(&NoteMeta::folder, folder))));
+        EXPECT_THAT(model.folders(), ElementsAre(testing::Field(&FolderMeta::id, folder)));
+        EXPECT_EQ(model.selectedID(), made);
+        EXPECT_EQ(error(), "");
+    };
+    check();
+    poll();
+    check();
+    model.select(SidebarItem::note(open));
+    EXPECT_EQ(model.editorText(), "Open once twice");
+}
+
 TEST_F(AppModelPollingTest, LockingDropsTheFilesAPollIsReading) {
     writeElsewhere("Theirs");
     platform.scheduler().hold();
