@@ -128,12 +128,13 @@ void SidebarList::paintEvent(QPaintEvent* event) {
 }
 
 void SidebarList::focusInEvent(QFocusEvent* event) {
-    // Without a current row Qt makes the first one current, and assistive tools would hear it as focused.
+    // Without a current row Qt makes the first one current, and assistive tools would hear it as focused. It leaves
+    // alone a view whose current row was set through the view, even to none, so the list then reports the focus
+    // itself, and the first arrow key goes to the first row.
     showSelection();
+    if (!currentIndex().isValid())
+        setCurrentIndex({});
     QListView::focusInEvent(event);
-
-    // With no row selected Qt has still made the first one current, which the first arrow key would then skip.
-    showSelection();
 }
 
 void SidebarList::focusOutEvent(QFocusEvent* event) {

@@ -274,6 +274,20 @@ TEST_F(FilledSidebarTest, TheFocusComesBackToTheSelectedRowAlone) {
     EXPECT_THAT(current, ElementsAre("Apples"));
 }
 
+TEST_F(FilledSidebarTest, WithNoRowSelectedTheListAloneTakesTheFocus) {
+    QStringList current;
+    const QObject listening;
+    QObject::connect(list.selectionModel(), &QItemSelectionModel::currentChanged, &listening,
+                     [&](const QModelIndex& row) { current << row.data().toString(); });
+    child<QLineEdit>().setFocus(Qt::TabFocusReason);
+    list.setFocus(Qt::TabFocusReason);
+    EXPECT_THAT(current, ElementsAre());
+    EXPECT_FALSE(list.currentIndex().isValid());
+
+    press(Qt::Key_Down);
+    EXPECT_EQ(model.sidebarSelection(), SidebarItem::pinned(budget));
+}
+
 /// Everything that a row holds.
 QStringList contents(const SidebarRows& rows) {
     QStringList lines;
