@@ -4,10 +4,12 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/MenuCommands.h"
 #include "app/shell/settings/SettingsWindow.h"
+#include "app/widgets/Accessibility.h"
 
 namespace wrenly {
 
 MenuBarContent::MenuBarContent(AppModel& model, GlobalHotKeys& hotKeys) : hotKeys_(hotKeys) {
+    speakKeysOfItems(*this);
     addAction("Open WrenlyNotes", this, showMainWindow);
     addSeparator();
     addCapture("New Note", GlobalHotKeys::Action::newNote);

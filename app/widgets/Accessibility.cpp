@@ -1,5 +1,7 @@
 #include "app/widgets/Accessibility.h"
 
+#include "app/widgets/PlainText.h"
+
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QVariant>
@@ -13,17 +15,6 @@ constexpr const char* listsChildrenProperty = "wrenlyListsAccessibleChildren";
 
 QWidget* containerOf(const QWidget& widget) {
     return qobject_cast<QWidget*>(widget.property(containerProperty).value<QObject*>());
-}
-
-/// "&&" stands for "&"; a lone "&" marks the mnemonic.
-QString withoutMnemonic(const QString& title) {
-    QString text;
-    for (qsizetype index = 0; index < title.size(); ++index) {
-        if (title[index] == '&' && index + 1 < title.size())
-            ++index;
-        text += title[index];
-    }
-    return text;
 }
 
 class Described : public QAccessibleWidget {

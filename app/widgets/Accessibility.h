@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 
+class QMenu;
 class QWidget;
 
 // What assistive tools are told of a widget, where Qt's guess from the widget's class would mislead them.
@@ -14,5 +15,9 @@ void setAccessibleRole(QWidget& widget, QAccessible::Role role);
 /// Lists `control`, a descendant of `container`, among the children of `container`, right after the child that holds
 /// it. For a control that lies where Qt lists no widgets, such as on a row of a list.
 void listAccessibleChild(QWidget& container, QWidget& control);
+
+/// Has assistive tools name the keys in the titles of `menu`'s items, those added later included, as `spokenKeys`
+/// does, while the menu shows the titles as they stand. An item with a shortcut of its own needs none of this.
+void speakKeysOfItems(QMenu& menu);
 
 } // namespace wrenly

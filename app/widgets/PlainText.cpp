@@ -57,6 +57,16 @@ QString plainTitle(const QString& text) {
     return QString(text).replace('&', "&&").replace(breaks, " ");
 }
 
+QString withoutMnemonic(const QString& title) {
+    QString text;
+    for (qsizetype index = 0; index < title.size(); ++index) {
+        if (title[index] == '&' && index + 1 < title.size())
+            ++index;
+        text += title[index];
+    }
+    return text;
+}
+
 QString formatByteCount(std::int64_t bytes) {
     if (bytes == 0)
         return "Zero KB";

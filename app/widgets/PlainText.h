@@ -21,6 +21,9 @@ QString plainToolTip(const QString& text);
 /// For the title of a menu item or a button.
 QString plainTitle(const QString& text);
 
+/// A title as a menu or a button shows it: "&&" stands for "&", and a lone "&" marks the mnemonic.
+QString withoutMnemonic(const QString& title);
+
 /// A file size in decimal units, such as "1.5 MB".
 QString formatByteCount(std::int64_t bytes);
 

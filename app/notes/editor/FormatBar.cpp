@@ -1,6 +1,7 @@
 #include "app/notes/editor/FormatBar.h"
 
 #include "app/model/AppModel.h"
+#include "app/widgets/Accessibility.h"
 #include "app/widgets/Buttons.h"
 #include "app/widgets/Layouts.h"
 
@@ -31,6 +32,7 @@ FormatBar::FormatBar(AppModel& model, QWidget* parent) : Surface(Ink::bar, paren
     };
 
     auto* headings = new QMenu(this);
+    speakKeysOfItems(*headings);
     headings->addAction("Heading 1  ⌘1", this, applying(FormatAction::heading1));
     headings->addAction("Heading 2  ⌘2", this, applying(FormatAction::heading2));
     headings->addAction("Heading 3  ⌘3", this, applying(FormatAction::heading3));

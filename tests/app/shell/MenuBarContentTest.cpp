@@ -1,5 +1,6 @@
 #include "app/shell/MenuBarContent.h"
 #include "tests/app/shell/ShellFixture.h"
+#include "tests/support/AccessibleTree.h"
 
 namespace wrenly {
 namespace {
@@ -25,6 +26,18 @@ TEST_F(MenuBarContentTest, FollowsTheHotKeysAndTheVault) {
     unlock();
     EXPECT_EQ(titlesOf(menu),
               "Open WrenlyNotes||New Note|New Note from Clipboard   ⇧⌘&&||Lock Vault|Settings…||Quit WrenlyNotes");
+}
+
+TEST_F(MenuBarContentTest, ReadersHearTheHotKeysAsTheDesktopNamesThem) {
+    MenuBarContent menu(model, hotKeys);
+    hotKeys.setCombo(KeyCombo{26, 0x300, "&"}, GlobalHotKeys::Action::newNoteFromClipboard);
+    QAccessibleInterface& described = accessible(menu);
+    QStringList spoken;
+    for (int index = 0; index < described.childCount(); ++index)
+        spoken << described.child(index)->text(QAccessible::Name);
+    EXPECT_EQ(spoken.join('|'),
+              QString("Open WrenlyNotes||New Note   Ctrl+Alt+Super+N|New Note from Clipboard   Ctrl+Shift+&||"
+                      "Lock Vault|Settings…||Quit WrenlyNotes"));
 }
 
 TEST_F(MenuBarContentTest, EachCaptureReopensTheWindow) {

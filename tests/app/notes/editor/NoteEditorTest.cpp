@@ -1,11 +1,15 @@
 #include "app/notes/FormatCommands.h"
 #include "app/notes/editor/ExactText.h"
+#include "app/notes/editor/FormatBar.h"
 #include "app/notes/editor/NoteEditor.h"
 #include "tests/app/notes/NotesFixture.h"
+#include "tests/support/AccessibleTree.h"
 
 #include <QAbstractButton>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 
 #include <random>
 
@@ -227,6 +231,25 @@ TEST_F(NoteEditorTest, EveryFormatKeyWorksInTheEditorAndNoneInThePreview) {
     EXPECT_THAT(entries(child<FormatCommands>()), testing::Each(testing::Truly([](const QString& entry) {
                     return entry == "-" || entry.startsWith('(');
                 })));
+}
+
+TEST_F(NoteEditorTest, TheHeadingsMenuShowsItsKeysAsSignsAndSpeaksThemAsTheDesktopNamesThem) {
+    edit("word", {0, 4});
+    QMenu& headings = required(child<FormatBar>().findChild<QMenu*>());
+    EXPECT_THAT(entries(headings), testing::ElementsAre("Heading 1  ⌘1", "Heading 2  ⌘2", "Heading 3  ⌘3"));
+
+    QAccessibleInterface& menu = accessible(headings);
+    QStringList spoken;
+    for (int index = 0; index < menu.childCount(); ++index)
+        spoken << menu.child(index)->text(QAccessible::Name);
+    EXPECT_THAT(spoken, testing::ElementsAre("Heading 1  Ctrl+1", "Heading 2  Ctrl+2", "Heading 3  Ctrl+3"));
+
+    QAccessibleInterface& second = required(menu.child(1));
+    EXPECT_EQ(second.role(), QAccessible::MenuItem);
+    EXPECT_EQ(second.parent(), &menu);
+    EXPECT_EQ(menu.indexOfChild(&second), 1);
+    required(second.actionInterface()).doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(model.editorText(), "## word");
 }
 
 } // namespace
