@@ -66,6 +66,8 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State state;
+        if (!isValid())
+            return state;
         state.invisible = !menu_->isVisible() || !action_->isVisible();
         state.focused = menu_->activeAction() == action_;
         state.hotTracked = menu_->style()->styleHint(QStyle::SH_Menu_MouseTracking);
