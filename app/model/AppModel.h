@@ -352,6 +352,8 @@ private:
 
     /// The first poll reads whatever differs from `seen`.
     void startPolling(VaultSnapshot seen);
+    /// The first poll reads whatever differs from the files as they are now, which are stamped on another thread.
+    void startPollingFromNow();
 
     /// Also drops what a poll under way would have found.
     void stopPolling();

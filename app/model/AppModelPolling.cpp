@@ -45,6 +45,22 @@ void AppModel::startPolling(VaultSnapshot seen) {
         pollTimer_ = platform_.scheduler().every(pollInterval, [this] { pollChanges(); });
 }
 
+void AppModel::startPollingFromNow() {
+    startPolling({});
+    // Until the stamps are there, no poll begins, as while a poll reads the files.
+    isReadingFiles_ = true;
+    platform_.scheduler().run<VaultSnapshot>(
+        this, [vault = vault_] { return vault->snapshot(); },
+        [this, poll = pollNumber_](Outcome<VaultSnapshot> seen) {
+            if (poll != pollNumber_)
+                return;
+            isReadingFiles_ = false;
+            // Failing that, the first poll compares every file with the lists.
+            if (seen)
+                lastSnapshot_ = std::move(seen.value());
+        });
+}
+
 void AppModel::stopPolling() {
     pollTimer_.reset();
     lastSnapshot_.clear();

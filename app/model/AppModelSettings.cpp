@@ -42,7 +42,7 @@ void AppModel::setShared(bool shared) {
     // Turned on here, the vault is polled from what it holds now: the first poll decrypts only what changes after.
     if (attempt({}, [&] { vault_->setStorage(shared ? VaultStorage::shared : VaultStorage::local); }) && shared &&
         !pollTimer_)
-        startPolling(vault_->snapshot());
+        startPollingFromNow();
     headerWasWritten();
 }
 

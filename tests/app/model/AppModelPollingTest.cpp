@@ -4,6 +4,9 @@
 
 #include <QSignalSpy>
 
+#include <atomic>
+#include <thread>
+
 namespace wrenly {
 namespace {
 
@@ -16,7 +19,10 @@ using testing::UnorderedElementsAre;
 
 class AppModelPollingTest : public ModelFixture {
 protected:
-    AppModelPollingTest() { model.setShared(true); }
+    AppModelPollingTest() {
+        model.setShared(true);
+        settle(); // until the files are stamped
+    }
 };
 
 TEST_F(AppModelPollingTest, PollsASharedVaultEveryThreeSecondsAndOnActivation) {
@@ -51,11 +57,31 @@ TEST_F(AppModelPollingTest, TurnedOnHereItReadsOnlyWhatChangesAfterwards) {
     });
 
     model.setShared(true);
+    settle(); // until the files are stamped
     const NoteMeta after = writeElsewhere("After");
     advance(3s);
 
     EXPECT_THAT(titles(), ElementsAre("After"));
     EXPECT_THAT(readMetadata, ElementsAre(after.id.lower() + ".meta"));
+}
+
+/// In a vault of many notes that would stop the window for as long as it takes to stamp them all.
+TEST_F(AppModelPollingTest, TurnedOnHereItStampsTheFilesOnAnotherThread) {
+    model.setShared(false);
+    writeElsewhere("Before");
+    const std::thread::id window = std::this_thread::get_id();
+    std::atomic<int> stampedHere = 0;
+    FailingFileSystem files;
+    files.setRule([&](const FailingFileSystem::Call& call) {
+        if (call.operation == FailingFileSystem::examining && call.path.extension() == ".wrn" &&
+            std::this_thread::get_id() == window)
+            ++stampedHere;
+        return 0;
+    });
+    platform.scheduler().hold();
+    model.setShared(true);
+    EXPECT_EQ(stampedHere, 0);
+    platform.scheduler().release();
 }
 
 TEST_F(AppModelPollingTest, StartsOnLearningThatTheVaultWasSharedElsewhere) {
