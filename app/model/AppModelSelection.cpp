@@ -160,11 +160,20 @@ void AppModel::rebuildTree() {
 }
 
 void AppModel::updateTree(const std::vector<NoteMeta>& gone, const std::vector<std::size_t>& came) {
+    TreeChange& change = pendingTreeChange_;
+    for (const NoteMeta& note : gone) {
+        // The first place that went is the one that the last announced tree had.
+        if (!change.notes.contains(note.id))
+            change.formerFolders.emplace(note.id, tree_.resolvedFolder(note));
+        change.folders.erase(note.id);
+    }
     tree_.updateNotes(gone, came, notes_);
     for (const NoteMeta& note : gone)
-        pendingTreeChange_.notes.insert(note.id);
-    for (const std::size_t index : came)
-        pendingTreeChange_.notes.insert(notes_[index].id);
+        change.notes.insert(note.id);
+    for (const std::size_t index : came) {
+        change.notes.insert(notes_[index].id);
+        change.folders.insert_or_assign(notes_[index].id, tree_.resolvedFolder(notes_[index]));
+    }
     announce(&AppModel::treeDidChange);
 }
 
