@@ -528,6 +528,8 @@ private:
     VaultSnapshot setAsidePassedOver_; ///< Moved to a poll while it reads the files.
 
     std::vector<NoteMeta> notes_;
+    /// Where `findNote` last found a note: most lookups are of the open note, again and again.
+    mutable std::size_t foundNote_ = 0;
     std::vector<FolderMeta> folders_;
     FolderTree tree_;
     TreeChange pendingTreeChange_; ///< Since `treeDidChange` was last sent.

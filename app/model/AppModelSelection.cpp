@@ -87,8 +87,13 @@ UuidSet notesContaining(const unicode::TextSearch& search, const Vault& vault, c
 } // namespace
 
 const NoteMeta* AppModel::findNote(const Uuid& id) const {
+    if (foundNote_ < notes_.size() && notes_[foundNote_].id == id)
+        return &notes_[foundNote_];
     const auto found = std::ranges::find(notes_, id, &NoteMeta::id);
-    return found == notes_.end() ? nullptr : &*found;
+    if (found == notes_.end())
+        return nullptr;
+    foundNote_ = static_cast<std::size_t>(found - notes_.begin());
+    return &*found;
 }
 
 void AppModel::putNotes(std::vector<NoteMeta> entries) {
@@ -109,8 +114,8 @@ void AppModel::putNotes(std::vector<NoteMeta> entries) {
     };
     if (entries.size() <= fewEntries) {
         for (const NoteMeta& entry : entries)
-            if (const auto listed = std::ranges::find(notes_, entry.id, &NoteMeta::id); listed != notes_.end())
-                replace(static_cast<std::size_t>(listed - notes_.begin()));
+            if (const NoteMeta* listed = findNote(entry.id))
+                replace(static_cast<std::size_t>(listed - notes_.data()));
         std::ranges::sort(placed);
     } else {
         for (std::size_t index = 0; index < notes_.size(); ++index)

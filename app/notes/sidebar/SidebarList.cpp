@@ -108,6 +108,12 @@ void SidebarList::updateGeometries() {
     placeTrashButton();
 }
 
+void SidebarList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    // A row's height follows its kind, which a change of contents keeps: rows of another kind come and go instead.
+    // The list's own handling would lay out every row again, which at 100,000 rows takes longer than the save.
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles); // NOLINT(bugprone-parent-virtual-call)
+}
+
 void SidebarList::markTarget(const QModelIndex& index) {
     if (std::exchange(target_, index) != index)
         viewport()->update();
