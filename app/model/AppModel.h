@@ -119,6 +119,10 @@ public:
         bool whole = false;   ///< Anything may have changed.
         UuidSet notes;        ///< Whose entries changed, came or went.
         UuidSet emptyFolders; ///< Folders that went, with nothing in them.
+        /// Of the notes in `notes` that the tree held before the change, the folder that held each; and of those that
+        /// it holds after, the folder that holds each. None stands for the top level.
+        std::unordered_map<Uuid, std::optional<Uuid>> formerFolders;
+        std::unordered_map<Uuid, std::optional<Uuid>> folders;
     };
     const TreeChange& lastTreeChange() const { return lastTreeChange_; }
 
@@ -526,6 +530,8 @@ private:
     VaultSnapshot setAsidePassedOver_; ///< Moved to a poll while it reads the files.
 
     std::vector<NoteMeta> notes_;
+    /// Where `findNote` last found a note: most lookups are of the open note, again and again.
+    mutable std::size_t foundNote_ = 0;
     std::vector<FolderMeta> folders_;
     FolderTree tree_;
     TreeChange pendingTreeChange_; ///< Since `treeDidChange` was last sent.

@@ -87,8 +87,13 @@ UuidSet notesContaining(const unicode::TextSearch& search, const Vault& vault, c
 } // namespace
 
 const NoteMeta* AppModel::findNote(const Uuid& id) const {
+    if (foundNote_ < notes_.size() && notes_[foundNote_].id == id)
+        return &notes_[foundNote_];
     const auto found = std::ranges::find(notes_, id, &NoteMeta::id);
-    return found == notes_.end() ? nullptr : &*found;
+    if (found == notes_.end())
+        return nullptr;
+    foundNote_ = static_cast<std::size_t>(found - notes_.begin());
+    return &*found;
 }
 
 void AppModel::putNotes(std::vector<NoteMeta> entries) {
@@ -109,8 +114,8 @@ void AppModel::putNotes(std::vector<NoteMeta> entries) {
     };
     if (entries.size() <= fewEntries) {
         for (const NoteMeta& entry : entries)
-            if (const auto listed = std::ranges::find(notes_, entry.id, &NoteMeta::id); listed != notes_.end())
-                replace(static_cast<std::size_t>(listed - notes_.begin()));
+            if (const NoteMeta* listed = findNote(entry.id))
+                replace(static_cast<std::size_t>(listed - notes_.data()));
         std::ranges::sort(placed);
     } else {
         for (std::size_t index = 0; index < notes_.size(); ++index)
@@ -160,11 +165,20 @@ void AppModel::rebuildTree() {
 }
 
 void AppModel::updateTree(const std::vector<NoteMeta>& gone, const std::vector<std::size_t>& came) {
+    TreeChange& change = pendingTreeChange_;
+    for (const NoteMeta& note : gone) {
+        // The first place that went is the one that the last announced tree had.
+        if (!change.notes.contains(note.id))
+            change.formerFolders.emplace(note.id, tree_.resolvedFolder(note));
+        change.folders.erase(note.id);
+    }
     tree_.updateNotes(gone, came, notes_);
     for (const NoteMeta& note : gone)
-        pendingTreeChange_.notes.insert(note.id);
-    for (const std::size_t index : came)
-        pendingTreeChange_.notes.insert(notes_[index].id);
+        change.notes.insert(note.id);
+    for (const std::size_t index : came) {
+        change.notes.insert(notes_[index].id);
+        change.folders.insert_or_assign(notes_[index].id, tree_.resolvedFolder(notes_[index]));
+    }
     announce(&AppModel::treeDidChange);
 }
 

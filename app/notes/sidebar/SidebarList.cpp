@@ -108,6 +108,16 @@ void SidebarList::updateGeometries() {
     placeTrashButton();
 }
 
+void SidebarList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    // A row's height follows its kind, which a change of contents keeps: rows of another kind come and go instead.
+    // The list's own handling lays out every row again, which at 100,000 rows takes longer than a save; the view's
+    // asks each changed row where it lies, which costs less while they are fewer than half.
+    if (2 * (bottomRight.row() - topLeft.row() + 1) < model()->rowCount())
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles); // NOLINT(bugprone-parent-virtual-call)
+    else
+        QListView::dataChanged(topLeft, bottomRight, roles);
+}
+
 void SidebarList::markTarget(const QModelIndex& index) {
     if (std::exchange(target_, index) != index)
         viewport()->update();

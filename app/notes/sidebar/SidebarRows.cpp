@@ -92,6 +92,10 @@ void SidebarRows::rebuild() {
     showsSearch_ = !model_.searchText().isEmpty();
     collapsed_ = model_.collapsedFolders();
     Rows rows = showsSearch_ ? searchRows(model_) : sectionRows(model_);
+    marks_.clear();
+    for (std::size_t index = 0; index < rows.size(); ++index)
+        if (!std::holds_alternative<NoteRow>(rows[index]))
+            marks_.push_back(index);
     if (std::ranges::equal(rows, rows_, {}, itemOf, itemOf)) {
         // Most saves end here, which spares the view its layout and a screen reader its place.
         rows_ = std::move(rows);
@@ -112,7 +116,7 @@ bool SidebarRows::follow(const AppModel::TreeChange& change) {
     if (showsSearch_ || !model_.searchText().isEmpty() || collapsed_ != model_.collapsedFolders() ||
         notes.size() > mostNotes)
         return false;
-    followTree(notes, change.emptyFolders);
+    followTree(change);
     followPinned();
     emit rowsDidChange();
     return true;
@@ -120,9 +124,12 @@ bool SidebarRows::follow(const AppModel::TreeChange& change) {
 
 void SidebarRows::followPinned() {
     Rows pinned;
-    for (const NoteMeta& note : model_.notes())
-        if (note.pinned)
-            pinned.emplace_back(NoteRow{note, NoteRow::Place::pinned});
+    // Pinned notes lead the list.
+    for (const NoteMeta& note : model_.notes()) {
+        if (!note.pinned)
+            break;
+        pinned.emplace_back(NoteRow{note, NoteRow::Place::pinned});
+    }
     if (!pinned.empty())
         pinned.insert(pinned.begin(), SectionHeader::pinned);
     const auto count = static_cast<std::size_t>(std::ranges::find_if(rows_, isNotesHeader) - rows_.begin());
@@ -136,7 +143,7 @@ void SidebarRows::followPinned() {
         putRow(index, std::move(pinned[index]));
 }
 
-void SidebarRows::followTree(const UuidSet& notes, const UuidSet& emptyFolders) {
+void SidebarRows::followTree(const AppModel::TreeChange& change) {
     const FolderTree& tree = model_.tree();
     // The folders whose counts may change: those that held the notes, those that hold them now, and all above.
     UuidSet recounted;
@@ -144,56 +151,60 @@ void SidebarRows::followTree(const UuidSet& notes, const UuidSet& emptyFolders) 
         for (; folder && recounted.insert(*folder).second; folder = tree.parent(*folder)) {
         }
     };
-    for (std::size_t index = rows_.size(); !emptyFolders.empty() && index-- > 0;) {
+    for (std::size_t mark = marks_.size(); !change.emptyFolders.empty() && mark-- > 0;) {
+        const std::size_t index = marks_[mark];
         const auto* node = std::get_if<FolderNode>(&rows_[index]);
-        if (node && emptyFolders.contains(node->folder.id)) {
+        if (node && change.emptyFolders.contains(node->folder.id)) {
             recount(node->folder.parent);
             takeRows(index, 1);
         }
     }
-    // Most changes are of one note, for which comparing ids costs less than looking each up.
-    const std::vector<Uuid> few =
-        notes.size() <= 4 ? std::vector<Uuid>(notes.begin(), notes.end()) : std::vector<Uuid>();
-    const auto changed = [&](const Uuid& id) {
-        return few.empty() ? notes.contains(id) : std::ranges::find(few, id) != few.end();
-    };
+    // Each note's row lies among the notes of the folder that held it.
     std::vector<std::size_t> former;
-    for (std::size_t index = rows_.size(); index-- > 0;) {
-        const auto* row = std::get_if<NoteRow>(&rows_[index]);
-        if (row && row->place == NoteRow::Place::tree && changed(row->note.id)) {
-            recount(tree.resolvedFolder(row->note));
-            former.push_back(index);
+    for (const auto& [id, folder] : change.formerFolders) {
+        const auto block = notesOf(folder);
+        for (std::size_t index = block ? block->start : rows_.size(); index < rows_.size(); ++index) {
+            const auto* row = std::get_if<NoteRow>(&rows_[index]);
+            if (!row || row->depth != block->depth || row->place != NoteRow::Place::tree)
+                break;
+            if (row->note.id == id) {
+                recount(tree.resolvedFolder(row->note));
+                former.push_back(index);
+                break;
+            }
         }
     }
+    std::ranges::sort(former, std::greater());
 
     std::vector<Placed> placed;
-    for (const NoteMeta& note : model_.notes()) {
-        if (notes.empty())
-            break;
-        if (!changed(note.id))
-            continue;
-        const std::optional<Uuid> folder = tree.resolvedFolder(note);
+    for (const auto& [id, folder] : change.folders) {
         recount(folder);
         bool shown = true;
         for (auto at = folder; at && shown; at = tree.parent(*at))
             shown = !collapsed_.contains(*at);
         const std::vector<NoteMeta>& list = tree.notes(folder);
-        if (shown)
-            placed.push_back({folder,
-                              static_cast<std::size_t>(std::ranges::find(list, note.id, &NoteMeta::id) - list.begin()),
-                              &note});
+        const auto note = std::ranges::find(list, id, &NoteMeta::id);
+        if (shown && note != list.end())
+            placed.push_back({folder, static_cast<std::size_t>(note - list.begin()), &*note});
     }
     if (former.size() != 1 || placed.size() != 1 || !moveAmongNotes(former.front(), placed.front())) {
+        // The selected row, if it goes, is found again where it comes back.
+        std::optional<Uuid> selected;
+        if (std::ranges::find(former, found_) != former.end())
+            selected = std::get<NoteRow>(rows_[found_]).note.id;
         for (const std::size_t index : former)
             takeRows(index, 1);
         // Each folder's notes from the first, so that those before each have their rows already.
         std::ranges::sort(placed, {}, &Placed::index);
         for (const Placed& each : placed)
-            if (const auto block = notesOf(each.folder))
+            if (const auto block = notesOf(each.folder)) {
                 putRow(block->start + each.index, NoteRow{*each.note, NoteRow::Place::tree, block->depth});
+                if (each.note->id == selected)
+                    found_ = block->start + each.index;
+            }
     }
 
-    for (std::size_t index = 0; index < rows_.size(); ++index) {
+    for (const std::size_t index : marks_) {
         auto* node = std::get_if<FolderNode>(&rows_[index]);
         if (!node || !recounted.contains(node->folder.id))
             continue;
@@ -204,39 +215,55 @@ void SidebarRows::followTree(const UuidSet& notes, const UuidSet& emptyFolders) 
 }
 
 bool SidebarRows::moveAmongNotes(std::size_t from, const Placed& to) {
-    SidebarRow moved = std::move(rows_[from]);
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from));
+    // Where the block starts once the row at `from` is out: a row before it takes one off, and a row of the block's
+    // own notes stops the walk either way.
     const auto block = notesOf(to.folder);
-    const std::size_t at = block ? block->start + to.index : from;
+    if (!block)
+        return false;
+    const std::size_t start = block->start > from ? block->start - 1 : block->start;
+    const std::size_t at = start + to.index;
+    if (at >= rows_.size())
+        return false;
     // Rows of notes all look alike, so a note that moves among them leaves the view its layout: only their contents
     // change. Any other row in between takes its place, and the view has to hear of the move.
-    const auto shifted = std::span(rows_).subspan(std::min(from, at), std::max(from, at) - std::min(from, at));
-    if (!block ||
-        !std::ranges::all_of(shifted, [](const SidebarRow& row) { return std::holds_alternative<NoteRow>(row); })) {
-        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(from), std::move(moved));
+    const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(std::min(from, at));
+    const auto last = rows_.begin() + static_cast<std::ptrdiff_t>(std::max(from, at)) + 1;
+    if (!std::all_of(first, last, [](const SidebarRow& row) { return std::holds_alternative<NoteRow>(row); }))
         return false;
-    }
-    const std::size_t count = shifted.size() + 1;
+    // Only the rows in between shift, not all those after.
+    if (from < at)
+        std::rotate(first, first + 1, last);
+    else
+        std::rotate(first, last - 1, last);
     if (found_ == from)
         found_ = at;
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at),
-                 NoteRow{*to.note, NoteRow::Place::tree, block->depth});
-    rowsChanged(std::min(from, at), count);
+    rows_[at] = NoteRow{*to.note, NoteRow::Place::tree, block->depth};
+    rowsChanged(std::min(from, at), static_cast<std::size_t>(last - first));
     return true;
 }
 
 std::optional<SidebarRows::NotesBlock> SidebarRows::notesOf(const std::optional<Uuid>& folder) const {
-    auto at = std::ranges::find_if(rows_, isNotesHeader);
+    // Headers and folders are all among the marks.
+    auto mark = std::ranges::find_if(marks_, [&](std::size_t index) { return isNotesHeader(rows_[index]); });
     int depth = 0;
     if (folder) {
-        at = std::find_if(at, rows_.end(), [&](const SidebarRow& row) {
-            const auto* node = std::get_if<FolderNode>(&row);
+        mark = std::find_if(mark, marks_.end(), [&](std::size_t index) {
+            const auto* node = std::get_if<FolderNode>(&rows_[index]);
             return node && node->folder.id == *folder;
         });
-        if (at == rows_.end())
+        if (mark == marks_.end())
             return std::nullopt;
-        depth = std::get<FolderNode>(*at).depth + 1;
+        depth = std::get<FolderNode>(rows_[*mark]).depth + 1;
     }
+    if (mark == marks_.end())
+        return std::nullopt;
+    // The folders inside come next among the marks; the walk starts at the last of them.
+    for (auto next = mark + 1; next != marks_.end(); mark = next++) {
+        const auto* node = std::get_if<FolderNode>(&rows_[*next]);
+        if (!node || node->depth < depth)
+            break;
+    }
+    auto at = rows_.begin() + static_cast<std::ptrdiff_t>(*mark);
     // Past the folders inside, with all that they show.
     for (++at; at != rows_.end(); ++at) {
         const auto* node = std::get_if<FolderNode>(&*at);
@@ -255,6 +282,13 @@ void SidebarRows::rowsChanged(std::size_t first, std::size_t count) {
 void SidebarRows::putRow(std::size_t at, SidebarRow row) {
     const int index = static_cast<int>(at);
     beginInsertRows({}, index, index);
+    const auto later = std::ranges::lower_bound(marks_, at);
+    for (auto mark = later; mark != marks_.end(); ++mark)
+        ++*mark;
+    if (!std::holds_alternative<NoteRow>(row))
+        marks_.insert(later, at);
+    if (found_ >= at && found_ < rows_.size())
+        ++found_;
     rows_.insert(rows_.begin() + index, std::move(row));
     endInsertRows();
 }
@@ -264,6 +298,13 @@ void SidebarRows::takeRows(std::size_t first, std::size_t count) {
         return;
     const int index = static_cast<int>(first);
     beginRemoveRows({}, index, index + static_cast<int>(count) - 1);
+    const auto gone = std::ranges::lower_bound(marks_, first);
+    const auto kept = std::ranges::lower_bound(marks_, first + count);
+    for (auto mark = kept; mark != marks_.end(); ++mark)
+        *mark -= count;
+    marks_.erase(gone, kept);
+    if (found_ >= first + count && found_ < rows_.size())
+        found_ -= count;
     rows_.erase(rows_.begin() + index, rows_.begin() + index + static_cast<int>(count));
     endRemoveRows();
 }

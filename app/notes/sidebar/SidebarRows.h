@@ -75,7 +75,7 @@ private:
     /// Follows a change of the tree, as a rebuild would. False when only a rebuild will do.
     bool follow(const AppModel::TreeChange& change);
     void followPinned();
-    void followTree(const UuidSet& notes, const UuidSet& emptyFolders);
+    void followTree(const AppModel::TreeChange& change);
 
     /// Where the rows of a folder's own notes begin, and their depth. None for a folder that has no row.
     struct NotesBlock {
@@ -102,6 +102,8 @@ private:
 
     AppModel& model_;
     std::vector<SidebarRow> rows_;
+    /// Where the rows of headers and folders are, in order.
+    std::vector<std::size_t> marks_;
 
     // What the rows were made from.
     bool showsSearch_ = false;

@@ -307,18 +307,31 @@ QStringList contents(const SidebarRows& rows) {
 }
 
 TEST_F(SidebarTest, RowsThatFollowEachChangeAreThoseOfARebuild) {
-    const std::vector<std::optional<Uuid>> places{std::nullopt, makeFolder("A"), makeFolder("B"),
-                                                  makeFolder("C", model.currentFolderID())};
+    std::vector<std::optional<Uuid>> places{std::nullopt, makeFolder("A"), makeFolder("B"),
+                                            makeFolder("C", model.currentFolderID())};
     model.setCollapsed(*places[2], true);
+    // Folders inside folders that show them, each with notes of its own after those of the folders inside.
+    places.push_back(makeFolder("D", places[1]));
+    places.push_back(makeFolder("E", places[4]));
     std::vector<Uuid> notes;
-    notes.reserve(12);
-    for (int number = 0; number < 12; ++number)
-        notes.push_back(addNote("Note " + QString::number(number), places[static_cast<std::size_t>(number) % 4]));
+    notes.reserve(18);
+    for (int number = 0; number < 18; ++number)
+        notes.push_back(
+            addNote("Note " + QString::number(number), places[static_cast<std::size_t>(number) % places.size()]));
     std::mt19937 random(5);
     const auto any = [&](const auto& list) { return list.at(random() % list.size()); };
-    for (int round = 0; round < 80; ++round) {
+    for (int round = 0; round < 120; ++round) {
         const Uuid note = any(notes);
-        switch (random() % 6) {
+        switch (random() % 7) {
+        case 5:
+            // A blank note that the next one replaces: one change takes a note out and puts one in.
+            model.newNote(any(places));
+            advance(std::chrono::seconds(1));
+            model.newNote(any(places));
+            notes.push_back(model.selectedID().value());
+            // A new note takes the focus to its text.
+            list.setFocus();
+            break;
         case 0:
             model.togglePin(note);
             break;
@@ -346,9 +359,22 @@ TEST_F(SidebarTest, RowsThatFollowEachChangeAreThoseOfARebuild) {
         }
         }
         QCoreApplication::processEvents();
+        std::erase_if(notes, [&](const Uuid& id) {
+            return std::ranges::find(model.notes(), id, &NoteMeta::id) == model.notes().end();
+        });
         const SidebarRows rebuilt(model);
         ASSERT_EQ(contents(rows), contents(rebuilt)) << round;
         ASSERT_EQ(rows.item(list.currentIndex()), model.sidebarSelection()) << round;
+        // The rows stand where a layout made anew puts them.
+        const auto rects = [&] {
+            std::vector<QRect> each;
+            for (int row = 0; row < rows.rowCount(); ++row)
+                each.push_back(list.visualRect(rows.index(row)));
+            return each;
+        };
+        const std::vector<QRect> followed = rects();
+        list.doItemsLayout();
+        ASSERT_EQ(followed, rects()) << round;
     }
 }
 
