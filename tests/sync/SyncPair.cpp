@@ -150,6 +150,11 @@ struct SyncPair::Instance {
                      {"devices", {{{"deviceID", deviceID}}, {{"deviceID", peer.deviceID}}}}});
     }
 
+    bool isConnectedTo(const std::string& peer) const {
+        const Json connections = Json::parse(request("GET", "/rest/system/connections")).at("connections");
+        return connections.contains(peer) && connections.at(peer).value("connected", false);
+    }
+
     bool isIdle() const {
         const Json status = Json::parse(request("GET", "/rest/db/status?folder=" + std::string(folderID)));
         return status.at("state") == "idle" && status.at("needTotalItems") == 0;
@@ -196,6 +201,9 @@ SyncPair::~SyncPair() = default;
 void SyncPair::goOffline() {
     // One end is enough to part them. The other keeps calling, which brings them together soon after.
     first_->request("POST", "/rest/system/pause?device=" + second_->deviceID);
+    // Until the connection has closed, either side may still send what it has, which a busy machine makes likely.
+    waitFor("the two copies to part",
+            [&] { return !first_->isConnectedTo(second_->deviceID) && !second_->isConnectedTo(first_->deviceID); });
 }
 
 void SyncPair::goOnline() {
