@@ -12,6 +12,7 @@ namespace {
 constexpr const char* roleProperty = "wrenlyAccessibleRole";
 constexpr const char* containerProperty = "wrenlyAccessibleContainer";
 constexpr const char* listsChildrenProperty = "wrenlyListsAccessibleChildren";
+constexpr const char* leavesFocusProperty = "wrenlyLeavesFocusToProxy";
 
 QWidget* containerOf(const QWidget& widget) {
     return qobject_cast<QWidget*>(widget.property(containerProperty).value<QObject*>());
@@ -39,6 +40,8 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
+        if (widget()->property(leavesFocusProperty).toBool())
+            state.focused = false;
         if (const QAbstractButton* button = this->button()) {
             state.pressed = button->isDown();
             if (role() == QAccessible::PageTab) {
@@ -112,8 +115,9 @@ private:
 
 QAccessibleInterface* describe(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
-    const bool described = widget && (widget->property(roleProperty).isValid() || containerOf(*widget) ||
-                                      widget->property(listsChildrenProperty).toBool());
+    const bool described =
+        widget && (widget->property(roleProperty).isValid() || containerOf(*widget) ||
+                   widget->property(listsChildrenProperty).toBool() || widget->property(leavesFocusProperty).toBool());
     return described ? new Described(widget) : nullptr;
 }
 
@@ -130,6 +134,11 @@ void describeAnew(QWidget& widget) {
 
 void setAccessibleRole(QWidget& widget, QAccessible::Role role) {
     widget.setProperty(roleProperty, static_cast<int>(role));
+    describeAnew(widget);
+}
+
+void leaveFocusToProxy(QWidget& widget) {
+    widget.setProperty(leavesFocusProperty, true);
     describeAnew(widget);
 }
 

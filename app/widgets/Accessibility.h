@@ -12,6 +12,10 @@ namespace wrenly {
 /// its name and its press action; as a page tab it reports its checked state as selected.
 void setAccessibleRole(QWidget& widget, QAccessible::Role role);
 
+/// Keeps `widget` from telling assistive tools that it has the focus when its focus proxy has it, as a scroll area's
+/// viewport would beside the area itself, so that one object reports the focus at a time.
+void leaveFocusToProxy(QWidget& widget);
+
 /// Lists `control`, a descendant of `container`, among the children of `container`, right after the child that holds
 /// it. For a control that lies where Qt lists no widgets, such as on a row of a list.
 void listAccessibleChild(QWidget& container, QWidget& control);

@@ -1,6 +1,7 @@
 #include "app/notes/editor/NoteEditor.h"
 
 #include "app/notes/editor/ExactText.h"
+#include "app/widgets/Accessibility.h"
 #include "app/widgets/Theme.h"
 
 #include <QClipboard>
@@ -44,6 +45,7 @@ NoteEditor::NoteEditor(AppModel& model, QWidget* parent) : QPlainTextEdit(parent
     setFrameShape(QFrame::NoFrame);
     setViewportMargins(12, 8, 12, 0);
     viewport()->setAutoFillBackground(false);
+    leaveFocusToProxy(*viewport());
     document()->setDocumentMargin(0);
 
     connect(document(), &QTextDocument::contentsChange, this, &NoteEditor::reportChange);

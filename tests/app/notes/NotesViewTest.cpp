@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <fstream>
 
 namespace wrenly {
@@ -248,6 +249,16 @@ TEST_F(NotesViewTest, TheHelpFollowsTheHotKeys) {
 
     button("Help and keyboard shortcuts (Ctrl+?)").click();
     EXPECT_THAT(labels(), Not(Contains("From any app")));
+}
+
+TEST_F(NotesViewTest, TheEditorAloneReportsTheFocus) {
+    button("New note (Ctrl+N)").click();
+    QAccessibleInterface& editor = accessible(required(QApplication::focusWidget()));
+    std::vector<QAccessibleInterface*> focused;
+    std::ranges::copy_if(accessibleDescendants(accessible(*view)), std::back_inserter(focused),
+                         [](QAccessibleInterface* each) { return each->state().focused; });
+    EXPECT_THAT(focused, ElementsAre(&editor));
+    EXPECT_EQ(editor.text(QAccessible::Name), "Note text");
 }
 
 TEST_F(NotesViewTest, TheHelpTakesTheFocusAndIsReadOut) {
