@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/support/FileSystem.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,5 +34,14 @@ void reportTime(std::string_view name, double milliseconds, double limit);
 
 /// A field of the process's memory status, such as "VmRSS" or "VmHWM", in MiB. Process 0 is this one.
 double memoryStatus(std::string_view field, long process = 0);
+
+/// The real disk without the waits that make a write durable, for as long as the object exists.
+class UnsyncedDisk : public FileSystem {
+public:
+    UnsyncedDisk() { install(this); }
+    ~UnsyncedDisk() override { install(nullptr); }
+
+    int fsync(int) override { return 0; }
+};
 
 } // namespace wrenly::bench

@@ -6,7 +6,6 @@
 #include "bench/Bench.h"
 #include "bench/LargeVault.h"
 #include "bench/Window.h"
-#include "core/support/FileSystem.h"
 #include "core/vault/Coding.h"
 #include "core/vault/SealedRecord.h"
 #include "tests/support/ModelFixture.h"
@@ -20,15 +19,6 @@ namespace {
 constexpr int largeCount = 100'000;
 constexpr int rounds = 7;
 constexpr double stopLimit = 100;
-
-/// The real disk without the waits that make a write durable, for as long as the object exists.
-class UnsyncedDisk : public FileSystem {
-public:
-    UnsyncedDisk() { install(this); }
-    ~UnsyncedDisk() override { install(nullptr); }
-
-    int fsync(int) override { return 0; }
-};
 
 struct SharedWindow : Machine {
     explicit SharedWindow(int notes) {

@@ -1,6 +1,5 @@
 #include "bench/Bench.h"
 #include "bench/LargeVault.h"
-#include "core/support/FileSystem.h"
 #include "core/vault/Coding.h"
 #include "core/vault/SealedRecord.h"
 #include "tests/support/ModelFixture.h"
@@ -11,15 +10,6 @@ namespace wrenly::bench {
 namespace {
 
 constexpr int rounds = 21;
-
-/// The real disk without the waits that make a write durable, for as long as the object exists.
-class UnsyncedDisk : public FileSystem {
-public:
-    UnsyncedDisk() { install(this); }
-    ~UnsyncedDisk() override { install(nullptr); }
-
-    int fsync(int) override { return 0; }
-};
 
 struct UnlockedMachine : Machine {
     explicit UnlockedMachine(const Path& vault) {
