@@ -223,7 +223,7 @@ bool Vault::settleSetAsideAttachment(const Uuid& id, const std::vector<std::stri
     } catch (const std::runtime_error&) {
         // Missing or damaged, and perhaps set aside in one piece.
     }
-    if (record && belongTogether(*record, ownFile))
+    if (record && opensInFull(*record, ownFile))
         return false; // Whole, and what is set aside waits for the clean-up.
 
     std::vector<AttachmentMeta> keys;
@@ -240,12 +240,12 @@ bool Vault::settleSetAsideAttachment(const Uuid& id, const std::vector<std::stri
 
     bool isWhole = false;
     if (record) {
-        const auto fits = std::ranges::find_if(
-            files, [&](const std::string& name) { return belongTogether(*record, folder / name); });
+        const auto fits =
+            std::ranges::find_if(files, [&](const std::string& name) { return opensInFull(*record, folder / name); });
         isWhole = fits != files.end() && moveFile(folder / *fits, ownFile, fileStatus(ownFile).has_value());
     }
     for (std::size_t index = 0; !isWhole && fileStatus(ownFile) && index < records.size(); ++index) {
-        if (!belongTogether(keys[index], ownFile))
+        if (!opensInFull(keys[index], ownFile))
             continue;
         const std::optional<BudgetedBytes> bytes = readVersion(folder / records[index], items::attachmentMeta.maxSize);
         // The record that proved itself, and not what may have been put under its name since.
@@ -260,7 +260,8 @@ bool Vault::settleSetAsideAttachment(const Uuid& id, const std::vector<std::stri
             isWhole = put.commitUnlessTaken();
         }
     }
-    if (!isWhole)
+    // Only what is in place now, whole, makes the copies needless, whatever has been put there meanwhile.
+    if (!isWhole || !ownOpensInFull(id))
         return false;
 
     if (record)
@@ -285,6 +286,14 @@ std::optional<AttachmentMeta> Vault::recordIn(const Uuid& id, ByteView record) c
         return decodedRecord(openRecord(record, key_, items::attachmentMeta.associatedData(id)));
     } catch (const std::runtime_error&) {
         return std::nullopt;
+    }
+}
+
+bool Vault::ownOpensInFull(const Uuid& id) const {
+    try {
+        return opensInFull(attachmentMeta(id), itemURL(attachmentFile, id));
+    } catch (const std::runtime_error&) {
+        return false;
     }
 }
 
@@ -331,7 +340,7 @@ int Vault::removeSetAside(Date writtenBefore) {
         } catch (const std::runtime_error&) {
             continue;
         }
-        if (!belongTogether(*record, itemURL(attachmentFile, id)))
+        if (!opensInFull(*record, itemURL(attachmentFile, id)))
             continue;
         // Every record first, since a file set aside proves itself only with one.
         std::vector<AttachmentMeta> keys{*record};

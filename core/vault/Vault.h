@@ -165,17 +165,18 @@ public:
     /// "notes" and "attachments" whose names begin with an item's id but are not its own, and which open under that
     /// id's label or, for an attachment's file, with the key of such a record. A note's text that differs from the
     /// note's becomes a conflict copy in the note's folder, titled with `host`, and its file goes once the copy is
-    /// durable; one with the note's text just goes. An attachment whose record and file do not open together, where a
-    /// version of either set aside opens with the other, gets that pair in place, the record first, and then the
-    /// versions set aside go. No other file is touched, and the other versions of metadata wait for the clean-up.
+    /// durable; one with the note's text just goes. An attachment whose record and file do not open together in full
+    /// (every chunk, and the size that the record gives), where a version of either set aside opens in full with the
+    /// other, gets that pair in place, the record first, and once it is whole the versions set aside go. No other file
+    /// is touched, and the other versions of metadata wait for the clean-up.
     ///
     /// Files that it reads and leaves, and the item files that they depend on, are stamped in `passedOver`, and are
     /// read again only once one of those stamps changes.
     std::vector<SetAsideCopy> settleSetAside(std::string_view host, VaultSnapshot& passedOver);
 
     /// Removes the versions of note metadata, folders, attachment records and attachment files that a sync service
-    /// set aside, as `settleSetAside` finds them, once the item's own files open, if nothing has written them since
-    /// `writtenBefore`. Returns their number.
+    /// set aside, as `settleSetAside` finds them, once the item's own files open (an attachment's in full), if nothing
+    /// has written them since `writtenBefore`. Returns their number.
     int removeSetAside(Date writtenBefore);
 
     // The inbox: attachments/VaultInbox.cpp
@@ -245,6 +246,8 @@ private:
     std::optional<AttachmentMeta> setAsideRecord(const Uuid& id, const Path& file) const;
     std::optional<AttachmentMeta> recordIn(const Uuid& id, ByteView record) const;
     bool opensUnder(const ItemKind& kind, const Uuid& id, const Path& file) const;
+    /// Whether the attachment's own record and file open together in full.
+    bool ownOpensInFull(const Uuid& id) const;
 
     std::string importBody(InboxCrypto::Reader& item);
     AttachmentMeta importAttachment(InboxCrypto::Reader& item);

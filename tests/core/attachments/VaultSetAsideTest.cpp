@@ -1,3 +1,4 @@
+#include "core/attachments/AttachmentFormat.h"
 #include "core/attachments/AttachmentReader.h"
 #include "tests/core/vault/VaultFixture.h"
 
@@ -229,6 +230,50 @@ TEST_F(SplitAttachmentTest, PutsInPlaceAPairThatOpensAndThenRemovesWhatWasSetAsi
     }
 }
 
+/// A file whose first chunk opens may still end before its last: only every chunk, and the size that its record gives,
+/// make it whole.
+TEST_F(SplitAttachmentTest, PutsInPlaceOnlyAFileThatOpensInFullAndRemovesNoCopyUntilOneIsInPlace) {
+    const std::string cutShort = first.file.substr(
+        0, AttachmentFormat::headerSize + AttachmentFormat::defaultChunkSize + AttachmentFormat::overhead);
+    const std::string one = id.lower() + ".sync-conflict-20261230-101010-ABCDEFG.att";
+    const std::string two = id.lower() + ".sync-conflict-20261231-101010-ABCDEFG.att";
+    struct Case {
+        std::optional<std::string> ownFile;
+        std::vector<std::pair<std::string, std::string>> setAside;
+        bool isHealed;
+    };
+    const Case cases[]{
+        {cutShort, {{one, first.file}}, true},
+        // Whichever of the two the folder lists first.
+        {std::nullopt, {{one, cutShort}, {two, first.file}}, true},
+        {std::nullopt, {{one, first.file}, {two, cutShort}}, true},
+        {cutShort, {{one, cutShort}}, false},
+        {std::nullopt, {{one, cutShort}}, false},
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& planted = cases[index];
+        for (const std::string& name : {attachmentFile.fileName(id), one, two})
+            std::filesystem::remove(attachments / name);
+        putFile(fileOf(items::attachmentMeta, id), first.record);
+        if (planted.ownFile)
+            putFile(fileOf(attachmentFile, id), *planted.ownFile);
+        for (const auto& [name, contents] : planted.setAside)
+            putFile(attachments / name, contents);
+        const auto before = filesUnder(attachments);
+
+        EXPECT_THAT(settle(), IsEmpty());
+
+        EXPECT_EQ(opens(), planted.isHealed) << index;
+        if (planted.isHealed) {
+            EXPECT_EQ(contentsOf(fileOf(attachmentFile, id)), first.file) << index;
+            for (const auto& [name, contents] : planted.setAside)
+                EXPECT_FALSE(std::filesystem::exists(attachments / name)) << index;
+        } else {
+            EXPECT_EQ(filesUnder(attachments), before) << index;
+        }
+    }
+}
+
 TEST_F(SplitAttachmentTest, PutsInPlaceOnlyTheRecordThatOpenedTheFile) {
     vault->addAttachment(asBytes(contents), "Plan.txt", "text/plain", id, sampleDate);
     const std::string third = contentsOf(fileOf(items::attachmentMeta, id));
@@ -330,6 +375,19 @@ TEST_F(SplitAttachmentTest, TheCleanUpKeepsWhatMayStillMakeASplitAttachmentWhole
 
     EXPECT_EQ(vault->removeSetAside(currentDate()), 0);
     EXPECT_TRUE(std::filesystem::exists(record));
+
+    // The item's own file cut short after its first chunk, beside the only whole copy.
+    std::filesystem::remove(record);
+    putFile(fileOf(items::attachmentMeta, id), first.record);
+    putFile(fileOf(attachmentFile, id),
+            first.file.substr(0, AttachmentFormat::headerSize + AttachmentFormat::defaultChunkSize +
+                                     AttachmentFormat::overhead));
+    const Path copy = attachments / (id.lower() + ".sync-conflict-20261230-101010-ABCDEFG.att");
+    putFile(copy, first.file);
+    setWritten(copy, sampleDate);
+
+    EXPECT_EQ(vault->removeSetAside(currentDate()), 0);
+    EXPECT_EQ(contentsOf(copy), first.file);
 }
 
 } // namespace
