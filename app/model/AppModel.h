@@ -421,8 +421,8 @@ private:
     void editorTextChanged();
     void writeOpenNote(const NoteMeta& entry);
     void keepConflictCopy(const NoteMeta& edited);
-    /// For the notes whose texts a sync service had set aside.
-    void reportConflictCopies(const std::vector<Vault::SetAsideCopy>& copies);
+    /// One notice for all the copies made of the versions that a sync service had set aside.
+    void reportSetAsideCopies(const std::vector<Vault::SetAsideCopy>& copies);
     std::string hostName() const;
     void sealUnsavedEdits();
     void saveSealedEdits();

@@ -146,7 +146,7 @@ void AppModel::keepSetAsideVersions(const std::vector<Vault::SetAsideCopy>& copi
     for (const Vault::SetAsideCopy& copy : copies)
         made.push_back(copy.copy);
     putNotes(std::move(made));
-    reportConflictCopies(copies);
+    reportSetAsideCopies(copies);
 }
 
 void AppModel::mergeNotes(const VaultChanges& changes) {

@@ -206,7 +206,7 @@ void AppModel::publishVault(LoadedVault loaded, const Uuid& entry) {
     restoreCollapsedFolders();
     startPolling(std::move(loaded.snapshot));
     setAsidePassedOver_ = std::move(loaded.setAsidePassedOver);
-    reportConflictCopies(loaded.copies);
+    reportSetAsideCopies(loaded.copies);
     saveSealedEdits();
     publishInboxKey();
     if (const auto capture = pendingCapture_) {

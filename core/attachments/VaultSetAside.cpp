@@ -163,25 +163,32 @@ bool Vault::settleSetAsideText(const Uuid& id, const Path& file, std::string_vie
                                std::vector<SetAsideCopy>& copies) {
     crypto::Digest digest{};
     Uuid copyID;
+    std::string noteTitle;
     {
         const std::optional<BudgetedBytes> record = readVersion(file, items::noteBody.maxSize);
         if (!record)
             return false;
         try {
-            digest = crypto::sha256(asBytes(openNote(id, record->bytes)));
+            const std::string text = openNote(id, record->bytes);
+            digest = crypto::sha256(asBytes(text));
+            noteTitle = NoteMeta::titleFrom(text);
         } catch (const std::runtime_error&) {
             return false; // Not this note's text.
         }
         copyID = copyIDFor(key_, record->bytes);
     }
     // Each record is read under its own share, after the one before has given its back.
-    std::string noteTitle;
     bool isSame = false;
     try {
         isSame = bodyMatches(id, [&](std::string_view text) {
             noteTitle = NoteMeta::titleFrom(text);
             return crypto::sha256(asBytes(text)) == digest;
         });
+    } catch (const FileError& error) {
+        // The note was deleted, here or elsewhere, after the other machine had changed it: this version is all that is
+        // left of it, and becomes a copy all the same. Should the note's text still be on its way, both are kept.
+        if (!error.isMissing())
+            return false;
     } catch (const std::runtime_error&) {
         return false;
     }
@@ -191,7 +198,7 @@ bool Vault::settleSetAsideText(const Uuid& id, const Path& file, std::string_vie
     const bool isCopied =
         currentRevision(copyID) && opensUnder(items::noteMeta, copyID, itemURL(items::noteMeta, copyID));
     if (!isSame && !isCopied) {
-        NoteMeta note{.id = id, .title = noteTitle};
+        NoteMeta note{.id = id};
         try {
             note = readMeta(id);
         } catch (const std::runtime_error&) {
@@ -207,7 +214,7 @@ bool Vault::settleSetAsideText(const Uuid& id, const Path& file, std::string_vie
         if (!currentRevision(copy.id))
             writeNote(copy.id, text);
         saveMeta(copy);
-        copies.push_back({note.title, copy});
+        copies.push_back({noteTitle, copy});
     }
     removeFile(file);
     return true;

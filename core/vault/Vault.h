@@ -155,7 +155,8 @@ public:
 
     // Versions that a sync service set aside: attachments/VaultSetAside.cpp
 
-    /// A conflict copy made of a note's text that a sync service had set aside, and the title of that note.
+    /// A conflict copy made of a note's text that a sync service had set aside, and the title of that note's text (of
+    /// the version's, where the note has none any more).
     struct SetAsideCopy {
         std::string noteTitle;
         NoteMeta copy;
@@ -164,11 +165,11 @@ public:
     /// Settles the versions that a sync service set aside when two machines changed one item apart: the files in
     /// "notes" and "attachments" whose names begin with an item's id but are not its own, and which open under that
     /// id's label or, for an attachment's file, with the key of such a record. A note's text that differs from the
-    /// note's becomes a conflict copy in the note's folder, titled with `host`, and its file goes once the copy is
-    /// durable; one with the note's text just goes. An attachment whose record and file do not open together in full
-    /// (every chunk, and the size that the record gives), where a version of either set aside opens in full with the
-    /// other, gets that pair in place, the record first, and once it is whole the versions set aside go. No other file
-    /// is touched, and the other versions of metadata wait for the clean-up.
+    /// note's, or whose note has no text any more, becomes a conflict copy in the note's folder, titled with `host`,
+    /// and its file goes once the copy is durable; one with the note's text just goes. An attachment whose record and
+    /// file do not open together in full (every chunk, and the size that the record gives), where a version of either
+    /// set aside opens in full with the other, gets that pair in place, the record first, and once it is whole the
+    /// versions set aside go. No other file is touched, and the other versions of metadata wait for the clean-up.
     ///
     /// Files that it reads and leaves, and the item files that they depend on, are stamped in `passedOver`, and are
     /// read again only once one of those stamps changes.
@@ -238,7 +239,7 @@ private:
     /// that is still at work elsewhere then finds its file gone, and the attachment in place.
     void removeUnfinishedCopies(const Uuid& id) const;
 
-    /// False while the note's own text cannot be read, so that there is nothing to compare with.
+    /// False while the note's own text is there but cannot be read, so that there is nothing to compare with.
     bool settleSetAsideText(const Uuid& id, const Path& file, std::string_view host, std::vector<SetAsideCopy>& copies);
     /// False when no version set aside makes the attachment whole.
     bool settleSetAsideAttachment(const Uuid& id, const std::vector<std::string>& names);

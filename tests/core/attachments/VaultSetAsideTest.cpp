@@ -163,6 +163,29 @@ TEST_F(VaultSetAsideTest, LeavesATextWhileTheNotesOwnCannotBeRead) {
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+/// Edited on two machines while apart, and deleted on one before either program looked.
+TEST_F(VaultSetAsideTest, MakesANoteOfATextSetAsideWhoseNoteWasDeleted) {
+    const Uuid folder = Uuid::random();
+    for (const bool isMetadataLeft : {false, true}) {
+        const Uuid note = makeNote("Ours", folder);
+        const Path file = notes / (note.lower() + ".sync-conflict-20261230-101010-ABCDEFG.wrn");
+        putFile(file, asText(vault->sealNote(note, "Theirs")));
+        std::filesystem::remove(fileOf(items::noteBody, note));
+        if (!isMetadataLeft)
+            std::filesystem::remove(fileOf(items::noteMeta, note));
+
+        const std::vector<Vault::SetAsideCopy> copies = settle();
+
+        ASSERT_EQ(copies.size(), 1U) << isMetadataLeft;
+        EXPECT_EQ(copies[0].noteTitle, "Theirs");
+        EXPECT_EQ(copies[0].copy.title, "Theirs (conflict, Study)");
+        EXPECT_EQ(copies[0].copy.folder, isMetadataLeft ? std::optional(folder) : std::nullopt);
+        EXPECT_EQ(vault->readNote(copies[0].copy.id).body, "Theirs");
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    EXPECT_THAT(titles(), UnorderedElementsAre("Theirs (conflict, Study)", "Theirs (conflict, Study)"));
+}
+
 /// Two writings of one attachment, each with a key of its own, as two machines make them.
 class SplitAttachmentTest : public VaultSetAsideTest {
 protected:
