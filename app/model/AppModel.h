@@ -365,8 +365,9 @@ private:
     /// Stamps the files on another thread, then merges what changed.
     void readFiles();
     void mergeChanges(PolledFiles polled);
-    /// Puts in the list the conflict copies that the reading made of versions that a sync service set aside.
-    void keepSetAsideVersions(const std::vector<Vault::SetAsideCopy>& copies);
+    /// Puts in the list the conflict copies that the reading made of versions that a sync service set aside, and
+    /// gives the notes that it found mistitled the titles of their texts.
+    void keepSetAsideVersions(const Vault::SetAsideSettled& settled);
     void mergeNotes(const VaultChanges& changes);
     void mergeOpenNote(const VaultChanges& changes);
 

@@ -116,8 +116,9 @@ bool opensWith(const ItemKind& kind, const Uuid& id, ByteView record, ByteView k
 
 } // namespace
 
-std::vector<Vault::SetAsideCopy> Vault::settleSetAside(std::string_view host, VaultSnapshot& passedOver) {
-    std::vector<SetAsideCopy> copies;
+Vault::SetAsideSettled Vault::settleSetAside(std::string_view host, VaultSnapshot& passedOver) {
+    SetAsideSettled settled;
+    std::vector<SetAsideCopy>& copies = settled.copies;
     try {
         const std::string_view subfolder = items::noteBody.subfolder;
         const OpenFolder notes(url_ / subfolder);
@@ -131,6 +132,14 @@ std::vector<Vault::SetAsideCopy> Vault::settleSetAside(std::string_view host, Va
                     // What cannot be written now is looked at again the next time.
                 }
             }
+            // A mistitled note is looked at until it is retitled.
+            const Look own(notes, subfolder, {items::noteBody.fileName(id), items::noteMeta.fileName(id)});
+            if (own.isIn(passedOver))
+                continue;
+            if (std::optional<Mistitled> note = mistitled(id))
+                settled.mistitled.push_back(*std::move(note));
+            else
+                own.rememberIn(passedOver);
         }
     } catch (const FileError&) {
         // A folder that cannot be listed holds no versions.
@@ -156,7 +165,39 @@ std::vector<Vault::SetAsideCopy> Vault::settleSetAside(std::string_view host, Va
     } catch (const FileError&) {
         // As above.
     }
-    return copies;
+    return settled;
+}
+
+std::optional<Vault::Mistitled> Vault::mistitled(const Uuid& id) const {
+    std::optional<Mistitled> note;
+    try {
+        note.emplace(Mistitled{.stored = readMeta(id)});
+    } catch (const std::runtime_error&) {
+        return std::nullopt; // Listing makes metadata anew from the text.
+    }
+    const std::optional<BudgetedBytes> record = readVersion(itemURL(items::noteBody, id), items::noteBody.maxSize);
+    if (!record || note->stored.id != id)
+        return std::nullopt;
+    try {
+        const std::string text = openNote(id, record->bytes);
+        if (note->stored.isTitledFrom(text))
+            return std::nullopt;
+        note->title = NoteMeta::titleFrom(text);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+    note->text = {crypto::sha256(record->bytes)};
+    return note;
+}
+
+std::optional<NoteMeta> Vault::retitle(const Mistitled& note) {
+    const Uuid& id = note.stored.id;
+    if (currentRevision(id) != note.text || readMeta(id) != note.stored)
+        return std::nullopt;
+    NoteMeta meta = note.stored;
+    meta.title = note.title;
+    saveMeta(meta);
+    return meta;
 }
 
 bool Vault::settleSetAsideText(const Uuid& id, const Path& file, std::string_view host,

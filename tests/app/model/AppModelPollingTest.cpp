@@ -198,6 +198,34 @@ TEST_F(AppModelPollingTest, KeepsAVersionThatASyncServiceSetAsideAsAConflictCopy
                        "a note of its own.");
 }
 
+/// One machine rewrote the text and the other moved the note while apart; the service kept the one's text and the
+/// other's metadata, and set the first machine's metadata aside.
+TEST_F(AppModelPollingTest, TheTitleFollowsTheTextThatTheServiceKeptBesideAnotherMachinesMetadata) {
+    const Uuid folder = makeFolder("Party");
+    const Uuid note = makeNote("Groceries");
+    const auto listed = [&] { return *std::ranges::find(model.notes(), note, &NoteMeta::id); };
+    const auto meet = [&](const std::string& text, const std::string& aside) {
+        const NoteMeta before = listed();
+        disk->writeNote(note, text);
+        disk->saveMeta({note, NoteMeta::titleFrom(text), false, before.created, before.modified + 1h});
+        std::filesystem::rename(vaultFolder / "notes" / (note.lower() + ".meta"),
+                                vaultFolder / "notes" / (note.lower() + aside));
+        disk->saveMeta({note, before.title, false, before.created, before.modified + 2h, folder});
+    };
+
+    meet("Party plan\nballoons", ".sync-conflict-20261230-101010-ABCDEFG.meta");
+    poll();
+    EXPECT_THAT(titles(), ElementsAre("Party plan"));
+    EXPECT_EQ(listed().folder, folder);
+    EXPECT_EQ(disk->readMeta(note).title, "Party plan");
+
+    model.lock();
+    meet("Picnic", ".sync-conflict-20261231-101010-ABCDEFG.meta");
+    unlock();
+    EXPECT_THAT(titles(), ElementsAre("Picnic"));
+    EXPECT_EQ(disk->readMeta(note).title, "Picnic");
+}
+
 TEST_F(AppModelPollingTest, AVaultOutOfReachIsNotAnEmptyOne) {
     const Uuid note = makeNote("One");
     std::filesystem::rename(vaultFolder, vaultFolder.parent_path() / "Away");

@@ -34,7 +34,7 @@ protected:
         return titles;
     }
 
-    std::vector<Vault::SetAsideCopy> settle() { return vault->settleSetAside("Study", passedOver); }
+    std::vector<Vault::SetAsideCopy> settle() { return vault->settleSetAside("Study", passedOver).copies; }
 
     Path notes = at / "notes";
     VaultSnapshot passedOver;
@@ -161,6 +161,48 @@ TEST_F(VaultSetAsideTest, LeavesATextWhileTheNotesOwnCannotBeRead) {
     vault->writeNote(note, "Ours again");
     EXPECT_EQ(settle().size(), 1U);
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+/// One machine rewrote the text and another moved the note while apart, and the service kept the one's text and the
+/// other's metadata.
+TEST_F(VaultSetAsideTest, FindsANoteWhoseMetadataTheServiceKeptBesideAnotherWritingsText) {
+    const Uuid folder = Uuid::random();
+    const Uuid note = makeNote("Groceries");
+    vault->writeNote(note, "Party plan\nballoons");
+    vault->saveMeta({note, "Party plan", true, sampleDate, sampleDate + 1h});
+    putFile(notes / (note.lower() + ".sync-conflict-20261230-101010-ABCDEFG.meta"),
+            contentsOf(fileOf(items::noteMeta, note)));
+    const NoteMeta moved{note, "Groceries", true, sampleDate, sampleDate + 2h, folder};
+    vault->saveMeta(moved);
+    // A conflict copy's title is its text's too.
+    const Uuid copy = Uuid::random();
+    vault->writeNote(copy, "Two");
+    vault->saveMeta({copy, "Two (conflict, Laptop)", false, sampleDate, sampleDate});
+    putFile(notes / (copy.lower() + ".sync-conflict-20261230-101010-ABCDEFG.meta"),
+            contentsOf(fileOf(items::noteMeta, copy)));
+
+    Vault::SetAsideSettled settled = vault->settleSetAside("Study", passedOver);
+
+    ASSERT_EQ(settled.mistitled.size(), 1U);
+    const Vault::Mistitled found = settled.mistitled[0];
+    EXPECT_EQ(found.stored, moved);
+    EXPECT_EQ(found.title, "Party plan");
+    EXPECT_EQ(vault->readMeta(note), moved); // Written only where the program's own writes are.
+
+    // Not once the text or the metadata has changed since.
+    const std::string text = contentsOf(fileOf(items::noteBody, note));
+    vault->writeNote(note, "Party plan\nballoons");
+    EXPECT_EQ(vault->retitle(found), std::nullopt);
+    putFile(fileOf(items::noteBody, note), text);
+    vault->saveMeta({note, "Groceries", false, sampleDate, sampleDate + 2h, folder});
+    EXPECT_EQ(vault->retitle(found), std::nullopt);
+    vault->saveMeta(moved);
+
+    NoteMeta retitled = moved;
+    retitled.title = "Party plan";
+    EXPECT_EQ(vault->retitle(found), retitled);
+    EXPECT_EQ(vault->readMeta(note), retitled);
+    EXPECT_THAT(vault->settleSetAside("Study", passedOver).mistitled, IsEmpty());
 }
 
 /// Edited on two machines while apart, and deleted on one before either program looked.
