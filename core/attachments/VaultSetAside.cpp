@@ -169,24 +169,24 @@ Vault::SetAsideSettled Vault::settleSetAside(std::string_view host, VaultSnapsho
 }
 
 std::optional<Vault::Mistitled> Vault::mistitled(const Uuid& id) const {
-    std::optional<Mistitled> note;
+    Mistitled note;
     try {
-        note.emplace(Mistitled{.stored = readMeta(id)});
+        note.stored = readMeta(id);
     } catch (const std::runtime_error&) {
         return std::nullopt; // Listing makes metadata anew from the text.
     }
     const std::optional<BudgetedBytes> record = readVersion(itemURL(items::noteBody, id), items::noteBody.maxSize);
-    if (!record || note->stored.id != id)
+    if (!record || note.stored.id != id)
         return std::nullopt;
     try {
         const std::string text = openNote(id, record->bytes);
-        if (note->stored.isTitledFrom(text))
+        if (note.stored.isTitledFrom(text))
             return std::nullopt;
-        note->title = NoteMeta::titleFrom(text);
+        note.title = NoteMeta::titleFrom(text);
     } catch (const std::runtime_error&) {
         return std::nullopt;
     }
-    note->text = {crypto::sha256(record->bytes)};
+    note.text = {crypto::sha256(record->bytes)};
     return note;
 }
 
