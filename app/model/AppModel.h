@@ -365,8 +365,9 @@ private:
     /// Stamps the files on another thread, then merges what changed.
     void readFiles();
     void mergeChanges(PolledFiles polled);
-    /// Puts in the list the conflict copies that the reading made of versions that a sync service set aside.
-    void keepSetAsideVersions(const std::vector<Vault::SetAsideCopy>& copies);
+    /// Puts in the list the conflict copies that the reading made of versions that a sync service set aside, and
+    /// gives the notes that it found mistitled the titles of their texts.
+    void keepSetAsideVersions(const Vault::SetAsideSettled& settled);
     void mergeNotes(const VaultChanges& changes);
     void mergeOpenNote(const VaultChanges& changes);
 
@@ -421,8 +422,8 @@ private:
     void editorTextChanged();
     void writeOpenNote(const NoteMeta& entry);
     void keepConflictCopy(const NoteMeta& edited);
-    /// For the notes whose texts a sync service had set aside.
-    void reportConflictCopies(const std::vector<Vault::SetAsideCopy>& copies);
+    /// One notice for all the copies made of the versions that a sync service had set aside.
+    void reportSetAsideCopies(const std::vector<Vault::SetAsideCopy>& copies);
     std::string hostName() const;
     void sealUnsavedEdits();
     void saveSealedEdits();

@@ -30,7 +30,7 @@ std::vector<Uuid> idsOf(const std::vector<Item>& items) {
 
 struct AppModel::PolledFiles {
     /// Made before the snapshot, so that it holds them.
-    std::vector<Vault::SetAsideCopy> setAsideCopies;
+    Vault::SetAsideSettled setAside;
     VaultSnapshot setAsidePassedOver;
     VaultSnapshot snapshot;
     /// Since the snapshot before, but for removals: notes and folders that were listed when the poll began and have no
@@ -89,7 +89,7 @@ void AppModel::readFiles() {
          host = hostName(), passedOver = std::move(setAsidePassedOver_)]() mutable {
             PolledFiles polled;
             // A sync service's versions are found by listing the notes, which the window's thread must not wait for.
-            polled.setAsideCopies = vault->settleSetAside(host, passedOver);
+            polled.setAside = vault->settleSetAside(host, passedOver);
             polled.setAsidePassedOver = std::move(passedOver);
             polled.snapshot = vault->snapshot();
             VaultChanges& changes = polled.changes;
@@ -126,7 +126,7 @@ void AppModel::mergeChanges(PolledFiles polled) {
         changes.removed.erase(*selectedID_);
     lastSnapshot_ = std::move(polled.snapshot);
     setAsidePassedOver_ = std::move(polled.setAsidePassedOver);
-    keepSetAsideVersions(polled.setAsideCopies);
+    keepSetAsideVersions(polled.setAside);
     if (changes.isEmpty())
         return;
 
@@ -140,13 +140,19 @@ void AppModel::mergeChanges(PolledFiles polled) {
     rematch(rewritten);
 }
 
-void AppModel::keepSetAsideVersions(const std::vector<Vault::SetAsideCopy>& copies) {
+void AppModel::keepSetAsideVersions(const Vault::SetAsideSettled& settled) {
     std::vector<NoteMeta> made;
-    made.reserve(copies.size());
-    for (const Vault::SetAsideCopy& copy : copies)
+    made.reserve(settled.copies.size());
+    for (const Vault::SetAsideCopy& copy : settled.copies)
         made.push_back(copy.copy);
+    // Here, where this program's own writes of a note come, so that none of them is lost to the new title.
+    for (const Vault::Mistitled& note : settled.mistitled) {
+        auto retitled = Outcome<std::optional<NoteMeta>>::of([&] { return vault_->retitle(note); });
+        if (retitled && retitled.value())
+            made.push_back(*retitled.value());
+    }
     putNotes(std::move(made));
-    reportConflictCopies(copies);
+    reportSetAsideCopies(settled.copies);
 }
 
 void AppModel::mergeNotes(const VaultChanges& changes) {

@@ -77,16 +77,31 @@ void AppModel::keepConflictCopy(const NoteMeta& edited) {
     savedText_ = editorText_;
     loadedRevision_ = revision;
 
-    reportConflictCopies({{edited.title, copy}});
+    const std::string notice = " was changed on another Mac while you were editing it. Both versions are kept";
+    report(toQString("“" + edited.title + "”" + notice + ": your changes are in “" + copy.title + "”."),
+           toQString("A note" + notice + "."));
 }
 
-void AppModel::reportConflictCopies(const std::vector<Vault::SetAsideCopy>& copies) {
+void AppModel::reportSetAsideCopies(const std::vector<Vault::SetAsideCopy>& copies) {
+    // Nobody was editing, and the note keeps the text that the service chose: the notice tells where the other went.
     if (copies.empty())
         return;
-    const Vault::SetAsideCopy& last = copies.back();
-    const std::string notice = " was changed on another Mac while you were editing it. Both versions are kept";
-    report(toQString("“" + last.noteTitle + "”" + notice + ": your changes are in “" + last.copy.title + "”."),
-           toQString("A note" + notice + "."));
+    const auto kept = [&](std::string_view folder) {
+        const std::string service = "The service that syncs " + std::string(folder) + " folder had kept ";
+        return copies.size() == 1 ? service + "another version of "
+                                  : service + std::to_string(copies.size()) + " other versions of ";
+    };
+    if (copies.size() == 1) {
+        const Vault::SetAsideCopy& only = copies.front();
+        report(toQString(kept("this vault's") + "“" + only.noteTitle + "” aside. It is now in the note “" +
+                         only.copy.title + "”."),
+               toQString(kept("a vault's") + "a note aside. It is now a note of its own."));
+    } else {
+        report(toQString(kept("this vault's") +
+                         "notes aside. Each is now a note of its own, whose title ends in “(conflict, " + hostName() +
+                         ")”."),
+               toQString(kept("a vault's") + "notes aside. Each is now a note of its own."));
+    }
 }
 
 std::string AppModel::hostName() const {

@@ -23,11 +23,19 @@ struct AppModel::LoadedVault {
     static LoadedVault load(std::shared_ptr<Vault> vault, std::string_view host) {
         vault->migrateIfNeeded();
         VaultSnapshot passedOver;
-        std::vector<Vault::SetAsideCopy> copies = vault->settleSetAside(host, passedOver);
+        Vault::SetAsideSettled settled = vault->settleSetAside(host, passedOver);
+        // Nothing else writes this vault's notes before it is shown.
+        for (const Vault::Mistitled& note : settled.mistitled) {
+            try {
+                vault->retitle(note);
+            } catch (const std::runtime_error&) {
+                // Listed as it is, and retitled at a later unlock or poll.
+            }
+        }
         // The snapshot comes first, so that the first poll finds whatever changes while the lists are being read.
         VaultSnapshot snapshot = vault->storage() == VaultStorage::shared ? vault->snapshot() : VaultSnapshot();
-        return {std::move(copies),    std::move(passedOver), std::move(snapshot), vault->loadNotes(onAllCores),
-                vault->loadFolders(), std::move(vault)};
+        return {std::move(settled.copies),    std::move(passedOver), std::move(snapshot),
+                vault->loadNotes(onAllCores), vault->loadFolders(),  std::move(vault)};
     }
 
     std::vector<Vault::SetAsideCopy> copies;
@@ -206,7 +214,7 @@ void AppModel::publishVault(LoadedVault loaded, const Uuid& entry) {
     restoreCollapsedFolders();
     startPolling(std::move(loaded.snapshot));
     setAsidePassedOver_ = std::move(loaded.setAsidePassedOver);
-    reportConflictCopies(loaded.copies);
+    reportSetAsideCopies(loaded.copies);
     saveSealedEdits();
     publishInboxKey();
     if (const auto capture = pendingCapture_) {

@@ -20,6 +20,19 @@ bool belongTogether(const AttachmentMeta& meta, const Path& file) {
     }
 }
 
+bool opensInFull(const AttachmentMeta& meta, const Path& file) {
+    try {
+        AttachmentReader reader(meta, file);
+        // A header that claims another size is not this record's file, whatever its chunks hold.
+        if (reader.size() != meta.size)
+            return false;
+        reader.readChunks([](ByteView) {});
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
 AttachmentMeta decodedRecord(const SecretBytes& plain) {
     const auto fields = json::Reader::parse(plain);
     return {fields.uuid("id"),      fields.text("name"),    fields.text("type"),

@@ -116,8 +116,9 @@ bool opensWith(const ItemKind& kind, const Uuid& id, ByteView record, ByteView k
 
 } // namespace
 
-std::vector<Vault::SetAsideCopy> Vault::settleSetAside(std::string_view host, VaultSnapshot& passedOver) {
-    std::vector<SetAsideCopy> copies;
+Vault::SetAsideSettled Vault::settleSetAside(std::string_view host, VaultSnapshot& passedOver) {
+    SetAsideSettled settled;
+    std::vector<SetAsideCopy>& copies = settled.copies;
     try {
         const std::string_view subfolder = items::noteBody.subfolder;
         const OpenFolder notes(url_ / subfolder);
@@ -131,6 +132,14 @@ std::vector<Vault::SetAsideCopy> Vault::settleSetAside(std::string_view host, Va
                     // What cannot be written now is looked at again the next time.
                 }
             }
+            // A mistitled note is looked at until it is retitled.
+            const Look own(notes, subfolder, {items::noteBody.fileName(id), items::noteMeta.fileName(id)});
+            if (own.isIn(passedOver))
+                continue;
+            if (std::optional<Mistitled> note = mistitled(id))
+                settled.mistitled.push_back(*std::move(note));
+            else
+                own.rememberIn(passedOver);
         }
     } catch (const FileError&) {
         // A folder that cannot be listed holds no versions.
@@ -156,32 +165,71 @@ std::vector<Vault::SetAsideCopy> Vault::settleSetAside(std::string_view host, Va
     } catch (const FileError&) {
         // As above.
     }
-    return copies;
+    return settled;
+}
+
+std::optional<Vault::Mistitled> Vault::mistitled(const Uuid& id) const {
+    Mistitled note;
+    try {
+        note.stored = readMeta(id);
+    } catch (const std::runtime_error&) {
+        return std::nullopt; // Listing makes metadata anew from the text.
+    }
+    const std::optional<BudgetedBytes> record = readVersion(itemURL(items::noteBody, id), items::noteBody.maxSize);
+    if (!record || note.stored.id != id)
+        return std::nullopt;
+    try {
+        const std::string text = openNote(id, record->bytes);
+        if (note.stored.isTitledFrom(text))
+            return std::nullopt;
+        note.title = NoteMeta::titleFrom(text);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+    note.text = {crypto::sha256(record->bytes)};
+    return note;
+}
+
+std::optional<NoteMeta> Vault::retitle(const Mistitled& note) {
+    const Uuid& id = note.stored.id;
+    if (currentRevision(id) != note.text || readMeta(id) != note.stored)
+        return std::nullopt;
+    NoteMeta meta = note.stored;
+    meta.title = note.title;
+    saveMeta(meta);
+    return meta;
 }
 
 bool Vault::settleSetAsideText(const Uuid& id, const Path& file, std::string_view host,
                                std::vector<SetAsideCopy>& copies) {
     crypto::Digest digest{};
     Uuid copyID;
+    std::string noteTitle;
     {
         const std::optional<BudgetedBytes> record = readVersion(file, items::noteBody.maxSize);
         if (!record)
             return false;
         try {
-            digest = crypto::sha256(asBytes(openNote(id, record->bytes)));
+            const std::string text = openNote(id, record->bytes);
+            digest = crypto::sha256(asBytes(text));
+            noteTitle = NoteMeta::titleFrom(text);
         } catch (const std::runtime_error&) {
             return false; // Not this note's text.
         }
         copyID = copyIDFor(key_, record->bytes);
     }
     // Each record is read under its own share, after the one before has given its back.
-    std::string noteTitle;
     bool isSame = false;
     try {
         isSame = bodyMatches(id, [&](std::string_view text) {
             noteTitle = NoteMeta::titleFrom(text);
             return crypto::sha256(asBytes(text)) == digest;
         });
+    } catch (const FileError& error) {
+        // The note was deleted, here or elsewhere, after the other machine had changed it: this version is all that is
+        // left of it, and becomes a copy all the same. Should the note's text still be on its way, both are kept.
+        if (!error.isMissing())
+            return false;
     } catch (const std::runtime_error&) {
         return false;
     }
@@ -191,7 +239,7 @@ bool Vault::settleSetAsideText(const Uuid& id, const Path& file, std::string_vie
     const bool isCopied =
         currentRevision(copyID) && opensUnder(items::noteMeta, copyID, itemURL(items::noteMeta, copyID));
     if (!isSame && !isCopied) {
-        NoteMeta note{.id = id, .title = noteTitle};
+        NoteMeta note{.id = id};
         try {
             note = readMeta(id);
         } catch (const std::runtime_error&) {
@@ -207,7 +255,7 @@ bool Vault::settleSetAsideText(const Uuid& id, const Path& file, std::string_vie
         if (!currentRevision(copy.id))
             writeNote(copy.id, text);
         saveMeta(copy);
-        copies.push_back({note.title, copy});
+        copies.push_back({noteTitle, copy});
     }
     removeFile(file);
     return true;
@@ -223,7 +271,7 @@ bool Vault::settleSetAsideAttachment(const Uuid& id, const std::vector<std::stri
     } catch (const std::runtime_error&) {
         // Missing or damaged, and perhaps set aside in one piece.
     }
-    if (record && belongTogether(*record, ownFile))
+    if (record && opensInFull(*record, ownFile))
         return false; // Whole, and what is set aside waits for the clean-up.
 
     std::vector<AttachmentMeta> keys;
@@ -240,12 +288,12 @@ bool Vault::settleSetAsideAttachment(const Uuid& id, const std::vector<std::stri
 
     bool isWhole = false;
     if (record) {
-        const auto fits = std::ranges::find_if(
-            files, [&](const std::string& name) { return belongTogether(*record, folder / name); });
+        const auto fits =
+            std::ranges::find_if(files, [&](const std::string& name) { return opensInFull(*record, folder / name); });
         isWhole = fits != files.end() && moveFile(folder / *fits, ownFile, fileStatus(ownFile).has_value());
     }
     for (std::size_t index = 0; !isWhole && fileStatus(ownFile) && index < records.size(); ++index) {
-        if (!belongTogether(keys[index], ownFile))
+        if (!opensInFull(keys[index], ownFile))
             continue;
         const std::optional<BudgetedBytes> bytes = readVersion(folder / records[index], items::attachmentMeta.maxSize);
         // The record that proved itself, and not what may have been put under its name since.
@@ -260,7 +308,8 @@ bool Vault::settleSetAsideAttachment(const Uuid& id, const std::vector<std::stri
             isWhole = put.commitUnlessTaken();
         }
     }
-    if (!isWhole)
+    // Only what is in place now, whole, makes the copies needless, whatever has been put there meanwhile.
+    if (!isWhole || !ownOpensInFull(id))
         return false;
 
     if (record)
@@ -285,6 +334,14 @@ std::optional<AttachmentMeta> Vault::recordIn(const Uuid& id, ByteView record) c
         return decodedRecord(openRecord(record, key_, items::attachmentMeta.associatedData(id)));
     } catch (const std::runtime_error&) {
         return std::nullopt;
+    }
+}
+
+bool Vault::ownOpensInFull(const Uuid& id) const {
+    try {
+        return opensInFull(attachmentMeta(id), itemURL(attachmentFile, id));
+    } catch (const std::runtime_error&) {
+        return false;
     }
 }
 
@@ -331,7 +388,7 @@ int Vault::removeSetAside(Date writtenBefore) {
         } catch (const std::runtime_error&) {
             continue;
         }
-        if (!belongTogether(*record, itemURL(attachmentFile, id)))
+        if (!opensInFull(*record, itemURL(attachmentFile, id)))
             continue;
         // Every record first, since a file set aside proves itself only with one.
         std::vector<AttachmentMeta> keys{*record};

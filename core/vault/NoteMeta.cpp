@@ -7,6 +7,8 @@ namespace wrenly {
 namespace {
 
 constexpr std::size_t titleLength = 80;
+/// Between the title of a conflict copy's text and the name of the machine that made the copy.
+constexpr const char* conflictMark = " (conflict, ";
 
 std::string_view withoutHeadingMarks(std::string_view line) {
     const std::size_t marks = std::min(line.find_first_not_of('#'), line.size());
@@ -31,7 +33,12 @@ std::string NoteMeta::titleFrom(std::string_view text) {
 
 NoteMeta NoteMeta::conflictCopy(const Uuid& copyID, std::string_view text, std::string_view host, Date created,
                                 Date modified) const {
-    return {copyID, titleFrom(text) + " (conflict, " + std::string(host) + ")", pinned, created, modified, folder};
+    return {copyID, titleFrom(text) + conflictMark + std::string(host) + ")", pinned, created, modified, folder};
+}
+
+bool NoteMeta::isTitledFrom(std::string_view text) const {
+    const std::string own = titleFrom(text);
+    return unicode::equivalent(title, own) || (title.starts_with(own + conflictMark) && title.ends_with(')'));
 }
 
 bool NoteMeta::operator==(const NoteMeta& other) const {

@@ -27,6 +27,9 @@ struct NoteMeta {
     NoteMeta conflictCopy(const Uuid& copyID, std::string_view text, std::string_view host, Date created,
                           Date modified) const;
 
+    /// Whether the title is the one that `text` gives, as it is or with the mark of a conflict copy.
+    bool isTitledFrom(std::string_view text) const;
+
     bool operator==(const NoteMeta& other) const;
 };
 

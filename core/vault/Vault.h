@@ -155,27 +155,51 @@ public:
 
     // Versions that a sync service set aside: attachments/VaultSetAside.cpp
 
-    /// A conflict copy made of a note's text that a sync service had set aside, and the title of that note.
+    /// A conflict copy made of a note's text that a sync service had set aside, and the title of that note's text (of
+    /// the version's, where the note has none any more).
     struct SetAsideCopy {
         std::string noteTitle;
         NoteMeta copy;
     };
 
+    /// A note whose text and metadata a sync service kept from two different writings, as when one machine rewrote
+    /// the text and another moved the note: its metadata gives the title of a text that it no longer has.
+    struct Mistitled {
+        NoteMeta stored;   ///< As it was read.
+        std::string title; ///< Of the text that was read with it.
+        NoteRevision text;
+    };
+
+    /// What settling the versions set aside made and found.
+    struct SetAsideSettled {
+        std::vector<SetAsideCopy> copies;
+        std::vector<Mistitled> mistitled;
+    };
+
     /// Settles the versions that a sync service set aside when two machines changed one item apart: the files in
     /// "notes" and "attachments" whose names begin with an item's id but are not its own, and which open under that
     /// id's label or, for an attachment's file, with the key of such a record. A note's text that differs from the
-    /// note's becomes a conflict copy in the note's folder, titled with `host`, and its file goes once the copy is
-    /// durable; one with the note's text just goes. An attachment whose record and file do not open together, where a
-    /// version of either set aside opens with the other, gets that pair in place, the record first, and then the
+    /// note's, or whose note has no text any more, becomes a conflict copy in the note's folder, titled with `host`,
+    /// and its file goes once the copy is durable; one with the note's text just goes. An attachment whose record and
+    /// file do not open together in full (every chunk, and the size that the record gives), where a version of either
+    /// set aside opens in full with the other, gets that pair in place, the record first, and once it is whole the
     /// versions set aside go. No other file is touched, and the other versions of metadata wait for the clean-up.
+    ///
+    /// Where a note has any such file, the service has chosen between two of its versions, file by file; if the
+    /// note's metadata then gives another title than its text, it is mistitled (and nothing is written for it here, so
+    /// that a thread which writes the note meanwhile loses nothing: see `retitle`).
     ///
     /// Files that it reads and leaves, and the item files that they depend on, are stamped in `passedOver`, and are
     /// read again only once one of those stamps changes.
-    std::vector<SetAsideCopy> settleSetAside(std::string_view host, VaultSnapshot& passedOver);
+    SetAsideSettled settleSetAside(std::string_view host, VaultSnapshot& passedOver);
+
+    /// Gives a mistitled note the title of its text, unless its text or metadata has changed since they were read.
+    /// Returns the metadata stored, if any. Throws what reading and writing the metadata throw.
+    std::optional<NoteMeta> retitle(const Mistitled& note);
 
     /// Removes the versions of note metadata, folders, attachment records and attachment files that a sync service
-    /// set aside, as `settleSetAside` finds them, once the item's own files open, if nothing has written them since
-    /// `writtenBefore`. Returns their number.
+    /// set aside, as `settleSetAside` finds them, once the item's own files open (an attachment's in full), if nothing
+    /// has written them since `writtenBefore`. Returns their number.
     int removeSetAside(Date writtenBefore);
 
     // The inbox: attachments/VaultInbox.cpp
@@ -237,14 +261,18 @@ private:
     /// that is still at work elsewhere then finds its file gone, and the attachment in place.
     void removeUnfinishedCopies(const Uuid& id) const;
 
-    /// False while the note's own text cannot be read, so that there is nothing to compare with.
+    /// False while the note's own text is there but cannot be read, so that there is nothing to compare with.
     bool settleSetAsideText(const Uuid& id, const Path& file, std::string_view host, std::vector<SetAsideCopy>& copies);
+    /// None when the note's metadata gives its text's title, or either does not open.
+    std::optional<Mistitled> mistitled(const Uuid& id) const;
     /// False when no version set aside makes the attachment whole.
     bool settleSetAsideAttachment(const Uuid& id, const std::vector<std::string>& names);
     /// The record of a version set aside, if it is one of this id's.
     std::optional<AttachmentMeta> setAsideRecord(const Uuid& id, const Path& file) const;
     std::optional<AttachmentMeta> recordIn(const Uuid& id, ByteView record) const;
     bool opensUnder(const ItemKind& kind, const Uuid& id, const Path& file) const;
+    /// Whether the attachment's own record and file open together in full.
+    bool ownOpensInFull(const Uuid& id) const;
 
     std::string importBody(InboxCrypto::Reader& item);
     AttachmentMeta importAttachment(InboxCrypto::Reader& item);

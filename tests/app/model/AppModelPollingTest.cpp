@@ -171,8 +171,8 @@ TEST_F(AppModelPollingTest, KeepsAVersionThatASyncServiceSetAsideAsAConflictCopy
     const auto setAside = [&](const std::string& name, std::string_view text) {
         putFile(vaultFolder / "notes" / (note.lower() + name), asText(disk->sealNote(note, text)));
     };
-    const QString notice = "“One” was changed on another Mac while you were editing it. Both versions are kept: your "
-                           "changes are in “%1 (conflict, Study)”.";
+    const QString notice = "The service that syncs this vault's folder had kept another version of “One” aside. It "
+                           "is now in the note “%1 (conflict, Study)”.";
     setAside(".sync-conflict-20261230-101010-ABCDEFG.wrn", "Two\nfrom the laptop");
     poll();
     EXPECT_THAT(titles(), UnorderedElementsAre("One", "Two (conflict, Study)"));
@@ -184,6 +184,46 @@ TEST_F(AppModelPollingTest, KeepsAVersionThatASyncServiceSetAsideAsAConflictCopy
     unlock();
     EXPECT_THAT(titles(), UnorderedElementsAre("One", "Two (conflict, Study)", "Three (conflict, Study)"));
     EXPECT_EQ(error(), notice.arg("Three"));
+
+    // Several at once are told of in one notice, and none of them as an edit of the user's.
+    setAside(".sync-conflict-20261231-101010-ABCDEFG.wrn", "Four");
+    setAside(".sync-conflict-20261231-111010-ABCDEFG.wrn", "Five");
+    poll();
+    EXPECT_THAT(titles(), UnorderedElementsAre("One", "Two (conflict, Study)", "Three (conflict, Study)",
+                                               "Four (conflict, Study)", "Five (conflict, Study)"));
+    EXPECT_EQ(error(), "The service that syncs this vault's folder had kept 2 other versions of notes aside. Each is "
+                       "now a note of its own, whose title ends in “(conflict, Study)”.");
+    model.lock();
+    EXPECT_EQ(error(), "The service that syncs a vault's folder had kept 2 other versions of notes aside. Each is now "
+                       "a note of its own.");
+}
+
+/// One machine rewrote the text and the other moved the note while apart; the service kept the one's text and the
+/// other's metadata, and set the first machine's metadata aside.
+TEST_F(AppModelPollingTest, TheTitleFollowsTheTextThatTheServiceKeptBesideAnotherMachinesMetadata) {
+    const Uuid folder = makeFolder("Party");
+    const Uuid note = makeNote("Groceries");
+    const auto listed = [&] { return *std::ranges::find(model.notes(), note, &NoteMeta::id); };
+    const auto meet = [&](const std::string& text, const std::string& aside) {
+        const NoteMeta before = listed();
+        disk->writeNote(note, text);
+        disk->saveMeta({note, NoteMeta::titleFrom(text), false, before.created, before.modified + 1h});
+        std::filesystem::rename(vaultFolder / "notes" / (note.lower() + ".meta"),
+                                vaultFolder / "notes" / (note.lower() + aside));
+        disk->saveMeta({note, before.title, false, before.created, before.modified + 2h, folder});
+    };
+
+    meet("Party plan\nballoons", ".sync-conflict-20261230-101010-ABCDEFG.meta");
+    poll();
+    EXPECT_THAT(titles(), ElementsAre("Party plan"));
+    EXPECT_EQ(listed().folder, folder);
+    EXPECT_EQ(disk->readMeta(note).title, "Party plan");
+
+    model.lock();
+    meet("Picnic", ".sync-conflict-20261231-101010-ABCDEFG.meta");
+    unlock();
+    EXPECT_THAT(titles(), ElementsAre("Picnic"));
+    EXPECT_EQ(disk->readMeta(note).title, "Picnic");
 }
 
 TEST_F(AppModelPollingTest, AVaultOutOfReachIsNotAnEmptyOne) {

@@ -1,3 +1,4 @@
+#include "core/attachments/AttachmentFormat.h"
 #include "core/attachments/AttachmentReader.h"
 #include "tests/core/vault/VaultFixture.h"
 
@@ -33,7 +34,7 @@ protected:
         return titles;
     }
 
-    std::vector<Vault::SetAsideCopy> settle() { return vault->settleSetAside("Study", passedOver); }
+    std::vector<Vault::SetAsideCopy> settle() { return vault->settleSetAside("Study", passedOver).copies; }
 
     Path notes = at / "notes";
     VaultSnapshot passedOver;
@@ -162,6 +163,71 @@ TEST_F(VaultSetAsideTest, LeavesATextWhileTheNotesOwnCannotBeRead) {
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+/// One machine rewrote the text and another moved the note while apart, and the service kept the one's text and the
+/// other's metadata.
+TEST_F(VaultSetAsideTest, FindsANoteWhoseMetadataTheServiceKeptBesideAnotherWritingsText) {
+    const Uuid folder = Uuid::random();
+    const Uuid note = makeNote("Groceries");
+    vault->writeNote(note, "Party plan\nballoons");
+    vault->saveMeta({note, "Party plan", true, sampleDate, sampleDate + 1h});
+    putFile(notes / (note.lower() + ".sync-conflict-20261230-101010-ABCDEFG.meta"),
+            contentsOf(fileOf(items::noteMeta, note)));
+    const NoteMeta moved{note, "Groceries", true, sampleDate, sampleDate + 2h, folder};
+    vault->saveMeta(moved);
+    // A conflict copy's title is its text's too.
+    const Uuid copy = Uuid::random();
+    vault->writeNote(copy, "Two");
+    vault->saveMeta({copy, "Two (conflict, Laptop)", false, sampleDate, sampleDate});
+    putFile(notes / (copy.lower() + ".sync-conflict-20261230-101010-ABCDEFG.meta"),
+            contentsOf(fileOf(items::noteMeta, copy)));
+
+    Vault::SetAsideSettled settled = vault->settleSetAside("Study", passedOver);
+
+    ASSERT_EQ(settled.mistitled.size(), 1U);
+    const Vault::Mistitled found = settled.mistitled[0];
+    EXPECT_EQ(found.stored, moved);
+    EXPECT_EQ(found.title, "Party plan");
+    EXPECT_EQ(vault->readMeta(note), moved); // Written only where the program's own writes are.
+
+    // Not once the text or the metadata has changed since.
+    const std::string text = contentsOf(fileOf(items::noteBody, note));
+    vault->writeNote(note, "Party plan\nballoons");
+    EXPECT_EQ(vault->retitle(found), std::nullopt);
+    putFile(fileOf(items::noteBody, note), text);
+    vault->saveMeta({note, "Groceries", false, sampleDate, sampleDate + 2h, folder});
+    EXPECT_EQ(vault->retitle(found), std::nullopt);
+    vault->saveMeta(moved);
+
+    NoteMeta retitled = moved;
+    retitled.title = "Party plan";
+    EXPECT_EQ(vault->retitle(found), retitled);
+    EXPECT_EQ(vault->readMeta(note), retitled);
+    EXPECT_THAT(vault->settleSetAside("Study", passedOver).mistitled, IsEmpty());
+}
+
+/// Edited on two machines while apart, and deleted on one before either program looked.
+TEST_F(VaultSetAsideTest, MakesANoteOfATextSetAsideWhoseNoteWasDeleted) {
+    const Uuid folder = Uuid::random();
+    for (const bool isMetadataLeft : {false, true}) {
+        const Uuid note = makeNote("Ours", folder);
+        const Path file = notes / (note.lower() + ".sync-conflict-20261230-101010-ABCDEFG.wrn");
+        putFile(file, asText(vault->sealNote(note, "Theirs")));
+        std::filesystem::remove(fileOf(items::noteBody, note));
+        if (!isMetadataLeft)
+            std::filesystem::remove(fileOf(items::noteMeta, note));
+
+        const std::vector<Vault::SetAsideCopy> copies = settle();
+
+        ASSERT_EQ(copies.size(), 1U) << isMetadataLeft;
+        EXPECT_EQ(copies[0].noteTitle, "Theirs");
+        EXPECT_EQ(copies[0].copy.title, "Theirs (conflict, Study)");
+        EXPECT_EQ(copies[0].copy.folder, isMetadataLeft ? std::optional(folder) : std::nullopt);
+        EXPECT_EQ(vault->readNote(copies[0].copy.id).body, "Theirs");
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    EXPECT_THAT(titles(), UnorderedElementsAre("Theirs (conflict, Study)", "Theirs (conflict, Study)"));
+}
+
 /// Two writings of one attachment, each with a key of its own, as two machines make them.
 class SplitAttachmentTest : public VaultSetAsideTest {
 protected:
@@ -226,6 +292,50 @@ TEST_F(SplitAttachmentTest, PutsInPlaceAPairThatOpensAndThenRemovesWhatWasSetAsi
         EXPECT_FALSE(std::filesystem::exists(attachments / record)) << index;
         EXPECT_FALSE(std::filesystem::exists(attachments / file)) << index;
         EXPECT_TRUE(std::filesystem::exists(attachments / junk)) << index;
+    }
+}
+
+/// A file whose first chunk opens may still end before its last: only every chunk, and the size that its record gives,
+/// make it whole.
+TEST_F(SplitAttachmentTest, PutsInPlaceOnlyAFileThatOpensInFullAndRemovesNoCopyUntilOneIsInPlace) {
+    const std::string cutShort = first.file.substr(
+        0, AttachmentFormat::headerSize + AttachmentFormat::defaultChunkSize + AttachmentFormat::overhead);
+    const std::string one = id.lower() + ".sync-conflict-20261230-101010-ABCDEFG.att";
+    const std::string two = id.lower() + ".sync-conflict-20261231-101010-ABCDEFG.att";
+    struct Case {
+        std::optional<std::string> ownFile;
+        std::vector<std::pair<std::string, std::string>> setAside;
+        bool isHealed;
+    };
+    const Case cases[]{
+        {cutShort, {{one, first.file}}, true},
+        // Whichever of the two the folder lists first.
+        {std::nullopt, {{one, cutShort}, {two, first.file}}, true},
+        {std::nullopt, {{one, first.file}, {two, cutShort}}, true},
+        {cutShort, {{one, cutShort}}, false},
+        {std::nullopt, {{one, cutShort}}, false},
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& planted = cases[index];
+        for (const std::string& name : {attachmentFile.fileName(id), one, two})
+            std::filesystem::remove(attachments / name);
+        putFile(fileOf(items::attachmentMeta, id), first.record);
+        if (planted.ownFile)
+            putFile(fileOf(attachmentFile, id), *planted.ownFile);
+        for (const auto& [name, contents] : planted.setAside)
+            putFile(attachments / name, contents);
+        const auto before = filesUnder(attachments);
+
+        EXPECT_THAT(settle(), IsEmpty());
+
+        EXPECT_EQ(opens(), planted.isHealed) << index;
+        if (planted.isHealed) {
+            EXPECT_EQ(contentsOf(fileOf(attachmentFile, id)), first.file) << index;
+            for (const auto& [name, contents] : planted.setAside)
+                EXPECT_FALSE(std::filesystem::exists(attachments / name)) << index;
+        } else {
+            EXPECT_EQ(filesUnder(attachments), before) << index;
+        }
     }
 }
 
@@ -330,6 +440,19 @@ TEST_F(SplitAttachmentTest, TheCleanUpKeepsWhatMayStillMakeASplitAttachmentWhole
 
     EXPECT_EQ(vault->removeSetAside(currentDate()), 0);
     EXPECT_TRUE(std::filesystem::exists(record));
+
+    // The item's own file cut short after its first chunk, beside the only whole copy.
+    std::filesystem::remove(record);
+    putFile(fileOf(items::attachmentMeta, id), first.record);
+    putFile(fileOf(attachmentFile, id),
+            first.file.substr(0, AttachmentFormat::headerSize + AttachmentFormat::defaultChunkSize +
+                                     AttachmentFormat::overhead));
+    const Path copy = attachments / (id.lower() + ".sync-conflict-20261230-101010-ABCDEFG.att");
+    putFile(copy, first.file);
+    setWritten(copy, sampleDate);
+
+    EXPECT_EQ(vault->removeSetAside(currentDate()), 0);
+    EXPECT_EQ(contentsOf(copy), first.file);
 }
 
 } // namespace
