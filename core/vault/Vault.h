@@ -166,8 +166,9 @@ public:
     /// id's label or, for an attachment's file, with the key of such a record. A note's text that differs from the
     /// note's becomes a conflict copy in the note's folder, titled with `host`, and its file goes once the copy is
     /// durable; one with the note's text just goes. An attachment whose record and file do not open together, where a
-    /// version of either set aside opens with the other, gets that pair in place, the record first, and then the
-    /// versions set aside go. No other file is touched, and the other versions of metadata wait for the clean-up.
+    /// version of either set aside opens with the other, or where neither is in place and versions of both set aside
+    /// open together, gets that pair in place, the record first, and then the versions set aside go. No other file is
+    /// touched, and the other versions of metadata wait for the clean-up.
     ///
     /// Files that it reads and leaves, and the item files that they depend on, are stamped in `passedOver`, and are
     /// read again only once one of those stamps changes.
@@ -246,13 +247,20 @@ private:
     std::optional<AttachmentMeta> recordIn(const Uuid& id, ByteView record) const;
     bool opensUnder(const ItemKind& kind, const Uuid& id, const Path& file) const;
 
-    std::string importBody(InboxCrypto::Reader& item);
-    AttachmentMeta importAttachment(InboxCrypto::Reader& item);
+    /// Whether a note of the vault links the attachment of this id.
+    using IsLinked = std::function<bool(const Uuid&)>;
+
+    std::string importBody(InboxCrypto::Reader& item, const IsLinked& isLinked);
+    /// The record that the item's attachment has, in the key that only the item and the vault key give.
+    AttachmentMeta attachmentOfItem(const InboxCrypto::Reader& item) const;
+    /// Adopts the item's attachment where it opens in the item's key, and otherwise stores it unless a note links an
+    /// attachment of its id.
+    AttachmentMeta importAttachment(InboxCrypto::Reader& item, const IsLinked& isLinked);
     /// None if another session has made the note meanwhile.
-    std::optional<NoteMeta> importNote(InboxCrypto::Reader& item);
+    std::optional<NoteMeta> importNote(InboxCrypto::Reader& item, const IsLinked& isLinked);
 
     /// For an item whose note another session has made, found with `text` or later: makes that session's work
-    /// durable, and the attachment that the note links whole, so that the item can go.
+    /// durable so that the item can go. Throws unless the attachment that the note links opens in the item's key.
     void settleImported(InboxCrypto::Reader& item, const std::optional<std::string>& text);
     void ensureInboxFolder();
 
