@@ -234,15 +234,17 @@ AttachmentMeta Vault::attachmentOfItem(const InboxCrypto::Reader& item) const {
 AttachmentMeta Vault::importAttachment(InboxCrypto::Reader& item, const IsLinked& isLinked) {
     const InboxCrypto::Header& about = item.header();
     AttachmentMeta meta = attachmentOfItem(item);
+    // Known before the files are looked at: an import at work elsewhere that has made its note by then has stored the
+    // attachment too, which its note links.
+    const bool linked = isLinked(about.id);
     // An earlier import, or one that is at work elsewhere, may have stored it, but not yet have made it durable.
     if (std::optional<AttachmentMeta> stored = importedAttachment(meta)) {
         OpenFolder(url_ / items::attachmentMeta.subfolder).sync();
         removeUnfinishedCopies(about.id);
         return *std::move(stored);
     }
-    // A note links the user's attachment of that id, whose files may be gone or set aside just now. An import of the
-    // item writes its own files before its note, so none of them links it yet.
-    if (isLinked(about.id))
+    // Otherwise a note links the user's attachment of that id, whose files may be gone or set aside just now.
+    if (linked)
         throw VaultError(VaultError::corrupted);
     if (header().stripMetadata.value_or(false) && PhotoMetadata::canStrip(about.type) &&
         about.size <= PhotoMetadata::maxSize) {
