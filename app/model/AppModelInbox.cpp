@@ -154,7 +154,9 @@ std::vector<NoteMeta> AppModel::takeImport(Outcome<std::optional<ImportedInbox>>
     if (!import || import.value().notes.empty())
         return {};
 
-    setFolders(std::move(imported.value()->folders));
+    // Rebuilding the tree of a large vault for folders that are as they were would keep the window waiting.
+    if (std::vector<FolderMeta>& folders = imported.value()->folders; folders != folders_)
+        setFolders(std::move(folders));
     putNotes(import.value().notes);
     updateContentMatches();
     return std::move(import.value().notes);
