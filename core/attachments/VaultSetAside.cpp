@@ -238,35 +238,43 @@ bool Vault::settleSetAsideAttachment(const Uuid& id, const std::vector<std::stri
         }
     }
 
-    const auto putRecordInPlace = [&](std::size_t index) {
+    // Neither in place: a record set aside goes in place first, and then, below, the file set aside that opens with it.
+    for (std::size_t index = 0; !record && !fileStatus(ownRecord) && !fileStatus(ownFile) && index < records.size();
+         ++index) {
+        if (std::ranges::none_of(files,
+                                 [&](const std::string& name) { return belongTogether(keys[index], folder / name); }))
+            continue;
+        const std::optional<BudgetedBytes> bytes = readVersion(folder / records[index], items::attachmentMeta.maxSize);
+        if (!bytes || recordIn(id, bytes->bytes) != keys[index])
+            continue;
+        PendingFile put(ownRecord);
+        put.write(bytes->bytes);
+        if (put.commitUnlessTaken())
+            record = keys[index];
+    }
+
+    bool isWhole = false;
+    if (record) {
+        const auto fits = std::ranges::find_if(
+            files, [&](const std::string& name) { return belongTogether(*record, folder / name); });
+        isWhole = fits != files.end() && moveFile(folder / *fits, ownFile, fileStatus(ownFile).has_value());
+    }
+    for (std::size_t index = 0; !isWhole && fileStatus(ownFile) && index < records.size(); ++index) {
+        if (!belongTogether(keys[index], ownFile))
+            continue;
         const std::optional<BudgetedBytes> bytes = readVersion(folder / records[index], items::attachmentMeta.maxSize);
         // The record that proved itself, and not what may have been put under its name since.
         if (!bytes || recordIn(id, bytes->bytes) != keys[index])
-            return false;
+            continue;
         if (fileStatus(ownRecord)) {
             writeAtomically(ownRecord, bytes->bytes);
-            return true;
+            isWhole = true;
+        } else {
+            PendingFile put(ownRecord);
+            put.write(bytes->bytes);
+            isWhole = put.commitUnlessTaken();
         }
-        PendingFile put(ownRecord);
-        put.write(bytes->bytes);
-        return put.commitUnlessTaken();
-    };
-    const auto fitting = [&](const AttachmentMeta& key) {
-        return std::ranges::find_if(files, [&](const std::string& name) { return belongTogether(key, folder / name); });
-    };
-
-    // Both set aside: the record goes in place first, and then the file that opens with it.
-    for (std::size_t index = 0; !record && !fileStatus(ownFile) && index < records.size(); ++index) {
-        if (fitting(keys[index]) != files.end() && putRecordInPlace(index))
-            record = keys[index];
     }
-    bool isWhole = false;
-    if (record) {
-        const auto fits = fitting(*record);
-        isWhole = fits != files.end() && moveFile(folder / *fits, ownFile, fileStatus(ownFile).has_value());
-    }
-    for (std::size_t index = 0; !isWhole && fileStatus(ownFile) && index < records.size(); ++index)
-        isWhole = belongTogether(keys[index], ownFile) && putRecordInPlace(index);
     if (!isWhole)
         return false;
 
