@@ -6,6 +6,7 @@
 #include "bench/Bench.h"
 #include "bench/LargeVault.h"
 #include "bench/Window.h"
+#include "core/attachments/InboxCrypto.h"
 #include "core/vault/Coding.h"
 #include "core/vault/SealedRecord.h"
 #include "tests/support/ModelFixture.h"
@@ -57,6 +58,19 @@ struct SharedWindow : Machine {
         if (model.errorMessage() || model.hasUnsavedText())
             throw std::runtime_error("The note was not saved.");
         return time;
+    }
+
+    /// The same for work that hands on from thread to thread: each step that the window's thread takes counts alone.
+    double longestStep(const std::function<void()>& work) {
+        double longest = milliseconds(work);
+        for (int step = 0; step < 4; ++step) {
+            platform.scheduler().join();
+            longest = std::max(longest, milliseconds([] { QCoreApplication::processEvents(); }));
+        }
+        return std::max(longest, milliseconds([&] {
+                            settle();
+                            QCoreApplication::processEvents();
+                        }));
     }
 
     GlobalHotKeys hotKeys{platform};
@@ -151,6 +165,46 @@ const Case deleteFolder("large-delete-folder", [] {
                              return stop;
                          }),
                stopLimit);
+});
+
+/// Shares a file of `size` bytes into the vault, as a machine that has only its public key does.
+Uuid shareLargeFile(Vault& vault, std::int64_t size) {
+    const Uuid id = Uuid::random();
+    InboxCrypto::Writer writer(vault.ensureInboxKey(),
+                               {id, InboxCrypto::Header::fileKind, "Recording.bin", "application/octet-stream", size,
+                                currentDate(), std::nullopt},
+                               vault.inboxURL());
+    const Bytes chunk(static_cast<std::size_t>(InboxCrypto::chunkSize), 0x5A);
+    for (std::int64_t left = size; left > 0; left -= std::ssize(chunk))
+        writer.append(ByteView(chunk).first(static_cast<std::size_t>(std::min<std::int64_t>(left, std::ssize(chunk)))));
+    writer.finish();
+    return id;
+}
+
+const Case inboxImport("large-inbox-import", [] {
+    constexpr std::int64_t itemSize = std::int64_t{1} << 30;
+    const OffscreenApplication application;
+    SharedWindow window(largeCount);
+    AppModel& model = window.model;
+    const UnsyncedDisk disk;
+    Vault& vault = *model.vault();
+    const bool hadInbox =
+        std::ranges::find(model.folders(), Vault::inboxFolderID, &FolderMeta::id) != model.folders().end();
+    window.longestStop([&] { model.pollChanges(); });
+    const double stop = longestOf(2, [&] {
+        const Uuid id = shareLargeFile(vault, itemSize);
+        const double longest = window.longestStep([&] { model.pollChanges(); });
+        const auto note = std::ranges::find(model.notes(), id, &NoteMeta::id);
+        if (note == model.notes().end() || note->folder != Vault::inboxFolderID || model.errorMessage() ||
+            model.pendingInboxCount() != 0)
+            throw std::runtime_error("The item was not imported.");
+        model.deleteNote(id);
+        vault.deleteAttachment(id);
+        return longest;
+    });
+    if (!hadInbox)
+        window.longestStop([&] { model.deleteFolder(Vault::inboxFolderID); });
+    reportTime("large-inbox-import", stop, stopLimit);
 });
 
 } // namespace

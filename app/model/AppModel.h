@@ -497,9 +497,23 @@ private:
 
     std::optional<QByteArray> storedInboxKey(const Uuid& entry) const;
 
-    /// Keeps the open vault's public key for sharing while it is locked, and imports what waits.
-    void publishInboxKey();
-    std::vector<NoteMeta> importInbox(InboxNotice when);
+    /// Keeps the open vault's public key for sharing while it is locked, and imports what waits, then calls `then`.
+    void publishInboxKey(const std::function<void()>& then = {});
+
+    /// Given the notes that an import made, which are listed by then; none if the vault was closed meanwhile.
+    using ImportDone = std::function<void(const std::vector<NoteMeta>&)>;
+    struct InboxRequest {
+        InboxNotice when;
+        ImportDone then;
+    };
+    struct ImportedInbox;
+
+    /// Imports the open vault's inbox on another thread, and then calls `then` on this one. Imports run one at a
+    /// time: one asked for while another is under way follows it, for all that were asked for meanwhile.
+    void importInbox(InboxNotice when, ImportDone then = {});
+    void startInboxImport();
+    /// Tells of the import, and lists the notes that it made.
+    std::vector<NoteMeta> takeImport(Outcome<std::optional<ImportedInbox>> imported, InboxNotice when);
 
     Platform& platform_;
 
@@ -560,6 +574,8 @@ private:
     std::unordered_map<Uuid, QByteArray> attachmentCache_;
     std::unique_ptr<QObject> pasteMonitor_;
     std::optional<QString> lastInboxNotice_;
+    bool isImportingInbox_ = false;
+    std::vector<InboxRequest> inboxRequests_; ///< Waiting for the import under way, if any.
 };
 
 } // namespace wrenly

@@ -42,6 +42,12 @@ std::optional<QString> noticeOf(Outcome<InboxImport>& import) {
 
 } // namespace
 
+/// What an import on another thread did. The outcome holds none of it where the inbox held no item.
+struct AppModel::ImportedInbox {
+    InboxImport import;
+    std::vector<FolderMeta> folders; ///< Read once the import has made notes.
+};
+
 std::optional<AppModel::SharedThing> AppModel::sharedThing(const QMimeData& pasteboard) {
     if (auto files = PasteContent::filePaths(pasteboard); !files.empty()) {
         removeFolders(files);
@@ -75,21 +81,72 @@ std::optional<QByteArray> AppModel::storedInboxKey(const Uuid& entry) const {
     return key.isEmpty() ? std::nullopt : std::optional(key);
 }
 
-void AppModel::publishInboxKey() {
-    if (!vault_ || !selectedVaultID_)
+void AppModel::publishInboxKey(const std::function<void()>& then) {
+    if (!vault_ || !selectedVaultID_) {
+        if (then)
+            then();
         return;
+    }
     if (auto key = Outcome<Bytes>::of([&] { return vault_->ensureInboxKey(); }))
         platform_.defaults().setValue(vaultDefaultsKey(DefaultsKeys::inboxKeyPrefix), toQByteArray(key.value()));
-    importInbox(InboxNotice::always);
+    importInbox(InboxNotice::always, [then](const std::vector<NoteMeta>&) {
+        if (then)
+            then();
+    });
 }
 
-std::vector<NoteMeta> AppModel::importInbox(InboxNotice when) {
+void AppModel::importInbox(InboxNotice when, ImportDone then) {
+    inboxRequests_.push_back({when, std::move(then)});
+    if (!isImportingInbox_)
+        startInboxImport();
+}
+
+void AppModel::startInboxImport() {
+    std::vector<InboxRequest> requests = std::exchange(inboxRequests_, {});
     if (!vault_ || Vault::inboxItems({vault_->inboxURL()}).empty()) {
+        lastInboxNotice_.reset();
+        for (const InboxRequest& request : requests)
+            if (request.then)
+                request.then({});
+        return;
+    }
+    // Reading, decrypting and writing an item of any size, and the links in every note, wait for no event.
+    isImportingInbox_ = true;
+    platform_.scheduler().run<std::optional<ImportedInbox>>(
+        this,
+        [vault = vault_]() -> std::optional<ImportedInbox> {
+            if (Vault::inboxItems({vault->inboxURL()}).empty())
+                return std::nullopt; // Another import took them meanwhile.
+            ImportedInbox imported{vault->importInbox(), {}};
+            if (!imported.import.notes.empty())
+                imported.folders = vault->loadFolders(); // The import may have made the "Inbox" folder.
+            return imported;
+        },
+        [this, vault = vault_, requests = std::move(requests)](Outcome<std::optional<ImportedInbox>> imported) {
+            const Update update(*this);
+            isImportingInbox_ = false;
+            const bool always = std::ranges::any_of(
+                requests, [](const InboxRequest& request) { return request.when == InboxNotice::always; });
+            // A vault locked meanwhile, and opened again, still lists what was made.
+            const std::vector<NoteMeta> notes =
+                isOpen(*vault) ? takeImport(std::move(imported), always ? InboxNotice::always : InboxNotice::ifChanged)
+                               : std::vector<NoteMeta>();
+            for (const InboxRequest& request : requests)
+                if (request.then)
+                    request.then(notes);
+            // Those that came while this one was under way may have items that it did not find.
+            if (!isImportingInbox_ && !inboxRequests_.empty())
+                startInboxImport();
+        });
+}
+
+std::vector<NoteMeta> AppModel::takeImport(Outcome<std::optional<ImportedInbox>> imported, InboxNotice when) {
+    if (imported && !imported.value()) {
         lastInboxNotice_.reset();
         return {};
     }
-    const Update update(*this);
-    auto import = Outcome<InboxImport>::of([&] { return vault_->importInbox(); });
+    auto import =
+        imported ? Outcome<InboxImport>(std::move(imported.value()->import)) : Outcome<InboxImport>(imported.error());
     const auto notice = noticeOf(import);
     if (notice && (when == InboxNotice::always || notice != lastInboxNotice_))
         report(*notice);
@@ -97,7 +154,9 @@ std::vector<NoteMeta> AppModel::importInbox(InboxNotice when) {
     if (!import || import.value().notes.empty())
         return {};
 
-    reloadFolders();
+    // Rebuilding the tree of a large vault for folders that are as they were would keep the window waiting.
+    if (std::vector<FolderMeta>& folders = imported.value()->folders; folders != folders_)
+        setFolders(std::move(folders));
     putNotes(import.value().notes);
     updateContentMatches();
     return std::move(import.value().notes);
@@ -133,12 +192,14 @@ void AppModel::saveShared(SharedThing thing, Completion<> done) {
             announce(&AppModel::inboxDidChange);
             if (!written)
                 return finish("Couldn't save what you shared: " + written.errorMessage());
-            if (vault_ && selectedVaultID_ == target) {
-                save();
-                if (const auto imported = importInbox(InboxNotice::always); !imported.empty())
+            if (!vault_ || selectedVaultID_ != target)
+                return finish(std::nullopt);
+            save();
+            importInbox(InboxNotice::always, [this, finish](const std::vector<NoteMeta>& imported) {
+                if (!imported.empty())
                     openNote(imported.back().id);
-            }
-            finish(std::nullopt);
+                finish(std::nullopt);
+            });
         });
 }
 

@@ -75,8 +75,12 @@ void AppModel::pollChanges() {
         return;
     const Update update(*this);
     announce(&AppModel::vaultWasPolled);
-    importInbox(InboxNotice::ifChanged);
-    readFiles();
+    // Until the import and then the reading of the files are done, no other poll begins.
+    isReadingFiles_ = true;
+    importInbox(InboxNotice::ifChanged, [this, poll = pollNumber_](const std::vector<NoteMeta>&) {
+        if (poll == pollNumber_)
+            readFiles();
+    });
 }
 
 void AppModel::readFiles() {

@@ -216,13 +216,12 @@ void AppModel::publishVault(LoadedVault loaded, const Uuid& entry) {
     setAsidePassedOver_ = std::move(loaded.setAsidePassedOver);
     reportSetAsideCopies(loaded.copies);
     saveSealedEdits();
-    publishInboxKey();
+    // The clean-up comes once the import is done, because it gives up if a note is written while it runs.
+    publishInboxKey([this] { cleanAttachmentsIfDue(); });
     if (const auto capture = pendingCapture_) {
         clearPendingCapture();
         createCapturedNote(*capture);
     }
-    // Last, because it gives up if a note is written while it runs.
-    cleanAttachmentsIfDue();
 }
 
 void AppModel::lock() {

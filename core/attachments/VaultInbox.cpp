@@ -45,6 +45,23 @@ Bytes readStripped(InboxCrypto::Reader& item) {
     return PhotoMetadata::strip(image, item.header().type).value_or(std::move(image));
 }
 
+/// The attachments that the notes link, read from every text. A text that does not open, whether damaged, planted or
+/// not to be read just now, links nothing: it shows no attachment, and one planted file must not stop the import of
+/// every file item. A notes folder that cannot be listed throws, since then any attachment may be linked.
+UuidSet linkedAttachments(const Vault& vault) {
+    UuidSet linked;
+    for (const std::string& name : listFolder(vault.url() / items::noteBody.subfolder)) {
+        const std::optional<Uuid> note = items::noteBody.idOf(name);
+        try {
+            if (note)
+                linked.merge(AttachmentFormat::references(vault.readNote(*note).body));
+        } catch (const std::runtime_error&) {
+            continue;
+        }
+    }
+    return linked;
+}
+
 /// None only if there is no such note. One that cannot be read throws, since it may hold anything.
 std::optional<std::string> storedText(const Vault& vault, const Uuid& id) {
     try {
@@ -109,6 +126,14 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
         return secrets.contains(id) ? std::optional(secrets.at(id)) : std::nullopt;
     };
 
+    // Read once the first item needs them, and the same for the whole import.
+    std::optional<UuidSet> linked;
+    const IsLinked isLinked = [&](const Uuid& id) {
+        if (!linked)
+            linked = linkedAttachments(*this);
+        return linked->contains(id);
+    };
+
     InboxImport result;
     // Whether the item failed. One for another vault's key in an extra folder has not: that vault will come for it.
     const auto importItem = [&](const Path& file) {
@@ -118,7 +143,7 @@ InboxImport Vault::importInbox(const std::vector<Path>& also) {
         try {
             InboxCrypto::Reader item(file, secretOf);
             const std::optional<std::string> text = storedText(*this, item.header().id);
-            if (auto made = text ? std::nullopt : importNote(item))
+            if (auto made = text ? std::nullopt : importNote(item, isLinked))
                 result.notes.push_back(*std::move(made));
             else
                 settleImported(item, text);
@@ -168,14 +193,19 @@ void Vault::forgetFailedItemsBut(const std::vector<Path>& items) {
 }
 
 void Vault::settleImported(InboxCrypto::Reader& item, const std::optional<std::string>& text) {
-    // The import that made the note may not be that far: the item goes only once what the note links opens.
-    if (item.header().isFile() && text && AttachmentFormat::references(*text).contains(item.header().id))
-        importAttachment(item);
+    // The import that made the note may not have made its files durable: the item goes only once what the note links
+    // opens in the item's key. What the note links is the user's by now, so nothing is written under its id.
+    if (item.header().isFile() && text && AttachmentFormat::references(*text).contains(item.header().id)) {
+        if (!importedAttachment(attachmentOfItem(item)))
+            throw VaultError(VaultError::corrupted);
+        OpenFolder(url_ / items::attachmentMeta.subfolder).sync();
+        removeUnfinishedCopies(item.header().id);
+    }
     OpenFolder(url_ / items::noteBody.subfolder).sync();
 }
 
-std::optional<NoteMeta> Vault::importNote(InboxCrypto::Reader& item) {
-    const std::string body = importBody(item);
+std::optional<NoteMeta> Vault::importNote(InboxCrypto::Reader& item, const IsLinked& isLinked) {
+    const std::string body = importBody(item, isLinked);
     // Another import may have made the note meanwhile, and it may have been edited since.
     if (storedText(*this, item.header().id))
         return std::nullopt;
@@ -188,23 +218,34 @@ std::optional<NoteMeta> Vault::importNote(InboxCrypto::Reader& item) {
     return meta;
 }
 
-std::string Vault::importBody(InboxCrypto::Reader& item) {
+std::string Vault::importBody(InboxCrypto::Reader& item, const IsLinked& isLinked) {
     if (item.header().isFile())
-        return item.header().name + "\n\n" + AttachmentFormat::markdown(importAttachment(item)) + '\n';
+        return item.header().name + "\n\n" + AttachmentFormat::markdown(importAttachment(item, isLinked)) + '\n';
     item.readChunks([](ByteView) {}); // There are none, but the item has to end where it should.
     return item.header().text.value_or("") + '\n';
 }
 
-AttachmentMeta Vault::importAttachment(InboxCrypto::Reader& item) {
+AttachmentMeta Vault::attachmentOfItem(const InboxCrypto::Reader& item) const {
     const InboxCrypto::Header& about = item.header();
-    AttachmentMeta meta{about.id,   about.name,    about.type,
-                        about.size, about.created, InboxCrypto::attachmentKey(key_, item.ephemeralKey(), about.id)};
+    return {about.id,   about.name,    about.type,
+            about.size, about.created, InboxCrypto::attachmentKey(key_, item.ephemeralKey(), about.id)};
+}
+
+AttachmentMeta Vault::importAttachment(InboxCrypto::Reader& item, const IsLinked& isLinked) {
+    const InboxCrypto::Header& about = item.header();
+    AttachmentMeta meta = attachmentOfItem(item);
+    // Known before the files are looked at: an import at work elsewhere that has made its note by then has stored the
+    // attachment too, which its note links.
+    const bool linked = isLinked(about.id);
     // An earlier import, or one that is at work elsewhere, may have stored it, but not yet have made it durable.
     if (std::optional<AttachmentMeta> stored = importedAttachment(meta)) {
         OpenFolder(url_ / items::attachmentMeta.subfolder).sync();
         removeUnfinishedCopies(about.id);
         return *std::move(stored);
     }
+    // Otherwise a note links the user's attachment of that id, whose files may be gone or set aside just now.
+    if (linked)
+        throw VaultError(VaultError::corrupted);
     if (header().stripMetadata.value_or(false) && PhotoMetadata::canStrip(about.type) &&
         about.size <= PhotoMetadata::maxSize) {
         const Bytes image = readStripped(item);

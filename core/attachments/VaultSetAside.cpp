@@ -286,6 +286,21 @@ bool Vault::settleSetAsideAttachment(const Uuid& id, const std::vector<std::stri
         }
     }
 
+    // Neither in place: a record set aside goes in place first, and then, below, the file set aside that opens with it.
+    for (std::size_t index = 0; !record && !fileStatus(ownRecord) && !fileStatus(ownFile) && index < records.size();
+         ++index) {
+        if (std::ranges::none_of(files,
+                                 [&](const std::string& name) { return opensInFull(keys[index], folder / name); }))
+            continue;
+        const std::optional<BudgetedBytes> bytes = readVersion(folder / records[index], items::attachmentMeta.maxSize);
+        if (!bytes || recordIn(id, bytes->bytes) != keys[index])
+            continue;
+        PendingFile put(ownRecord);
+        put.write(bytes->bytes);
+        if (put.commitUnlessTaken())
+            record = keys[index];
+    }
+
     bool isWhole = false;
     if (record) {
         const auto fits =

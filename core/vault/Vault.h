@@ -182,8 +182,9 @@ public:
     /// note's, or whose note has no text any more, becomes a conflict copy in the note's folder, titled with `host`,
     /// and its file goes once the copy is durable; one with the note's text just goes. An attachment whose record and
     /// file do not open together in full (every chunk, and the size that the record gives), where a version of either
-    /// set aside opens in full with the other, gets that pair in place, the record first, and once it is whole the
-    /// versions set aside go. No other file is touched, and the other versions of metadata wait for the clean-up.
+    /// set aside opens in full with the other, or where neither is in place and versions of both set aside open
+    /// together in full, gets that pair in place, the record first, and once it is whole the versions set aside go.
+    /// No other file is touched, and the other versions of metadata wait for the clean-up.
     ///
     /// Where a note has any such file, the service has chosen between two of its versions, file by file; if the
     /// note's metadata then gives another title than its text, it is mistitled (and nothing is written for it here, so
@@ -274,13 +275,20 @@ private:
     /// Whether the attachment's own record and file open together in full.
     bool ownOpensInFull(const Uuid& id) const;
 
-    std::string importBody(InboxCrypto::Reader& item);
-    AttachmentMeta importAttachment(InboxCrypto::Reader& item);
+    /// Whether a note of the vault links the attachment of this id.
+    using IsLinked = std::function<bool(const Uuid&)>;
+
+    std::string importBody(InboxCrypto::Reader& item, const IsLinked& isLinked);
+    /// The record that the item's attachment has, in the key that only the item and the vault key give.
+    AttachmentMeta attachmentOfItem(const InboxCrypto::Reader& item) const;
+    /// Adopts the item's attachment where it opens in the item's key, and otherwise stores it unless a note links an
+    /// attachment of its id.
+    AttachmentMeta importAttachment(InboxCrypto::Reader& item, const IsLinked& isLinked);
     /// None if another session has made the note meanwhile.
-    std::optional<NoteMeta> importNote(InboxCrypto::Reader& item);
+    std::optional<NoteMeta> importNote(InboxCrypto::Reader& item, const IsLinked& isLinked);
 
     /// For an item whose note another session has made, found with `text` or later: makes that session's work
-    /// durable, and the attachment that the note links whole, so that the item can go.
+    /// durable so that the item can go. Throws unless the attachment that the note links opens in the item's key.
     void settleImported(InboxCrypto::Reader& item, const std::optional<std::string>& text);
     void ensureInboxFolder();
 

@@ -8,6 +8,8 @@ namespace wrenly {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 class Sharing : public AttachmentFixture {
 protected:
@@ -47,6 +49,26 @@ TEST_F(Sharing, WaitsEncryptedInALockedVaultUntilTheUnlock) {
     EXPECT_EQ(model.pendingInboxCount(), 0);
     EXPECT_EQ(stored("a.pdf").type, "application/pdf");
     EXPECT_EQ(QImage::fromData(bytesOf(stored("Image.png").id), "png").width(), 7);
+}
+
+TEST_F(Sharing, AnUnlockImportsOnAnotherThreadAndThenListsWhatItMade) {
+    model.lock();
+    EXPECT_EQ(share("text/plain", "Call the plumber"), "saved");
+    EXPECT_EQ(shareFiles({file("scan.pdf", "pages")}), "saved");
+    putFile(disk->inboxURL() / "a.wri", "noise");
+    platform.scheduler().hold();
+    model.unlock(password);
+    platform.scheduler().releaseOne();
+
+    // The vault is open, and its items wait for a task of their own.
+    EXPECT_TRUE(model.vault());
+    EXPECT_EQ(model.pendingInboxCount(), 3);
+    EXPECT_THAT(titles(), IsEmpty());
+    platform.scheduler().release();
+    EXPECT_THAT(titles(), UnorderedElementsAre("Call the plumber", "scan.pdf"));
+    EXPECT_EQ(model.pendingInboxCount(), 1);
+    EXPECT_EQ(error(), "1 shared item(s) in the inbox couldn't be opened and were left there.");
+    EXPECT_EQ(model.folders().at(0).name, "Inbox");
 }
 
 TEST_F(Sharing, IntoTheOpenVaultSavesTheEditorAndOpensTheNewNote) {

@@ -391,13 +391,101 @@ TEST_F(VaultInboxTest, LetsAnItemWhoseNoteIsThereGoOnlyOnceTheAttachmentThatTheN
         EXPECT_THAT(vault->importInbox(), imported(1, 1));
     }
     const std::string body = vault->readNote(id).body;
-    removeFile(vault->url() / "attachments" / (id.lower() + ".att"));
+    const Path file = vault->url() / "attachments" / (id.lower() + ".att");
+    const std::string bytes = contentsOf(file);
+    removeFile(file);
 
+    // Nothing is written under the id of a note that is there: a sync service may bring the file later.
+    unlockAgain();
+    EXPECT_THAT(vault->importInbox(), imported(0, 1));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_THAT(waiting(), SizeIs(1));
+
+    putFile(file, bytes);
     unlockAgain();
     EXPECT_THAT(vault->importInbox(), imported(0, 0));
     EXPECT_EQ(vault->readNote(id).body, body);
     EXPECT_EQ(vault->openAttachment(id)->readAll(), patternBytes(10));
     EXPECT_THAT(waiting(), IsEmpty());
+}
+
+/// What the user has under an attachment's id, and what is done to its files before an item with that id comes.
+TEST_F(VaultInboxTest, AnItemNeverTakesTheIdOfAnAttachmentThatANoteLinks) {
+    const Path attachments = vault->url() / "attachments";
+    const auto removePair = [&](const Uuid& id) {
+        std::filesystem::remove(attachments / (id.lower() + ".att"));
+        std::filesystem::remove(attachments / (id.lower() + ".attmeta"));
+    };
+    const auto setPairAside = [&](const Uuid& id) {
+        for (const std::string extension : {".att", ".attmeta"})
+            std::filesystem::rename(attachments / (id.lower() + extension),
+                                    attachments / (id.lower() + ".sync-conflict-20250101-000000-ABCDEFG" + extension));
+    };
+    // The user's attachment, linked from a note of the user's
+    const auto usersAttachment = [&] {
+        const AttachmentMeta meta =
+            vault->addAttachment(patternBytes(70'000), "photo.jpg", "image/jpeg", Uuid::random(), sampleDate);
+        vault->writeNote(Uuid::random(), "Look: " + AttachmentFormat::markdown(meta) + '\n');
+        return meta.id;
+    };
+    // An attachment imported with its note, which the user then edited
+    const auto importedAndEdited = [&] {
+        const Uuid id = idOf(shareFile(patternBytes(70'000)));
+        EXPECT_THAT(vault->importInbox(), imported(1, 0));
+        vault->writeNote(id, vault->readNote(id).body + "Edited\n");
+        return id;
+    };
+    const std::vector<std::tuple<std::string, std::function<Uuid()>, std::function<void(const Uuid&)>>> cases{
+        {"the user's, removed", usersAttachment, removePair},
+        {"the user's, set aside", usersAttachment, setPairAside},
+        {"imported and edited, removed", importedAndEdited, removePair},
+        {"imported and edited, set aside", importedAndEdited, setPairAside},
+    };
+    for (const auto& [name, make, change] : cases) {
+        SCOPED_TRACE(name);
+        const Uuid id = make();
+        change(id);
+        const Path item = shareFileAs(id, patternBytes(5));
+        const auto before = filesUnder(vault->url());
+
+        EXPECT_THAT(vault->importInbox(), imported(0, 1));
+        EXPECT_EQ(filesUnder(vault->url()), before);
+        std::filesystem::remove(item);
+
+        // What a sync service set aside goes back in place, and the clean-up then keeps it.
+        VaultSnapshot passedOver;
+        vault->settleSetAside("Study", passedOver);
+        vault->removeSetAside(currentDate() + 1h);
+        if (name.ends_with("set aside")) {
+            EXPECT_EQ(vault->openAttachment(id)->readAll(), patternBytes(70'000));
+        }
+    }
+}
+
+TEST_F(VaultInboxTest, AnItemSentAgainDoesNotRewriteTheAttachmentOfItsNote) {
+    const Path item = shareFile(patternBytes(70'000));
+    const std::string sent = contentsOf(item);
+    ASSERT_THAT(vault->importInbox(), imported(1, 0));
+    const Path file = vault->url() / "attachments" / (idOf(item).lower() + ".att");
+    std::string damaged = contentsOf(file);
+    damaged[100] = static_cast<char>(damaged[100] ^ 1);
+    putFile(file, damaged);
+
+    // The same id and one-time key, which only its sender has
+    putFile(item, sent);
+    EXPECT_THAT(vault->importInbox(), imported(0, 1));
+    EXPECT_EQ(contentsOf(file), damaged);
+    EXPECT_THAT(waiting(), ElementsAre(item));
+}
+
+TEST_F(VaultInboxTest, ANoteThatDoesNotOpenLinksNothing) {
+    vault->writeNote(Uuid::random(), "A note");
+    putFile(vault->url() / "notes" / (Uuid::random().lower() + ".wrn"), "planted");
+    createFolder(vault->url() / "notes" / (Uuid::random().lower() + ".wrn"));
+    const Uuid id = idOf(shareFile(patternBytes(10)));
+
+    EXPECT_THAT(vault->importInbox(), imported(1, 0));
+    EXPECT_EQ(vault->openAttachment(id)->readAll(), patternBytes(10));
 }
 
 /// Nothing that the program writes, and so nothing of the user's, though each takes the name.

@@ -272,6 +272,7 @@ TEST_F(SplitAttachmentTest, PutsInPlaceAPairThatOpensAndThenRemovesWhatWasSetAsi
         {first.record, second.file, second.record, std::nullopt},
         {first.record, std::nullopt, std::nullopt, first.file},
         {std::nullopt, second.file, second.record, std::nullopt},
+        {std::nullopt, std::nullopt, first.record, first.file}, // Both renamed aside
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         const Case& planted = cases[index];
