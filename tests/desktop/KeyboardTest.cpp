@@ -1,3 +1,4 @@
+#include "core/vault/KDFParams.h"
 #include "tests/desktop/DesktopFixture.h"
 
 namespace wrenly {
@@ -86,6 +87,24 @@ TEST_F(Keyboard, EachCommandOfTheVaultPickerRunsOnceAndTheFocusGoesToWhatItOpens
 
     choose(1); // New vault…
     screen.waitFor("New vault");
+}
+
+TEST_F(Keyboard, AfterTheFolderPanelClosesTheFocusIsToldAndStaysWithTheScreen) {
+    startLocked();
+    const auto other = Vault::create(desktop.home() / "Other", Program::password, "", VaultStorage::local,
+                                     KDFParams::fastForTesting());
+
+    choose(2); // Add existing vault…
+    desktop.waitForWindow("Add Vault");
+    waitForFocus("a control of the panel", [](const Element&) { return true; });
+    desktop.type(other->url().string() + "\n");
+    waitFor("the panel to close", [&] { return !desktop.findWindow("Add Vault"); });
+    screen.waitFor("Other", "combo box");
+
+    waitForFocus("Master password");
+    EXPECT_TRUE(screen.find("Master password").value_or(Element{}).isFocused) << screen.describe();
+    desktop.press("shift+Tab");
+    waitForFocus("the vault picker", [](const Element& element) { return element.role == "combo box"; });
 }
 
 /// Whether `first` stands before `second` when the screen is read from top to bottom, each row from left to right.
