@@ -7,7 +7,10 @@ namespace {
 /// Used by keyboard alone, with a screen reader listening to where the focus goes.
 class Keyboard : public DesktopFixture {
 protected:
-    void SetUp() override { screen.listenToFocus(); }
+    void SetUp() override {
+        screen.listenToFocus();
+        screen.listenToAlerts();
+    }
 
     /// Waits until something has the keyboard that satisfies `wanted`, and returns it.
     Element waitForFocus(const std::string& what, const std::function<bool(const Element&)>& wanted) {
@@ -66,7 +69,21 @@ protected:
         throw std::runtime_error(key + " never came round.");
     }
 
+    /// Waits until alerts holding `message` have been told `times` times since the test began, and returns how often.
+    std::ptrdiff_t waitUntilTold(const std::string& message, std::ptrdiff_t times) {
+        const auto count = [&] {
+            return std::ranges::count_if(
+                told_, [&](const std::string& said) { return said.find(message) != std::string::npos; });
+        };
+        waitFor("“" + message + "” to be told", [&] {
+            std::ranges::move(screen.alerts(), std::back_inserter(told_));
+            return count() >= times;
+        });
+        return count();
+    }
+
     Element focused_;
+    std::vector<std::string> told_;
 };
 
 TEST_F(Keyboard, EachCommandOfTheVaultPickerRunsOnceAndTheFocusGoesToWhatItOpens) {
@@ -105,6 +122,42 @@ TEST_F(Keyboard, AfterTheFolderPanelClosesTheFocusIsToldAndStaysWithTheScreen) {
     EXPECT_TRUE(screen.find("Master password").value_or(Element{}).isFocused) << screen.describe();
     desktop.press("shift+Tab");
     waitForFocus("the vault picker", [](const Element& element) { return element.role == "combo box"; });
+}
+
+TEST_F(Keyboard, EachErrorIsToldOnceAsAnAlert) {
+    const std::string wrongPassword = "Wrong master password.";
+    startLocked();
+    for (std::ptrdiff_t attempt = 1; attempt <= 2; ++attempt) {
+        desktop.type("not the password\n");
+        EXPECT_EQ(waitUntilTold(wrongPassword, attempt), attempt);
+    }
+    unlock();
+
+    // The clipboard is empty. The second failure comes while the alert of the first is still open.
+    const std::string noText = "The clipboard has no text to make a note from.";
+    for (std::ptrdiff_t attempt = 1; attempt <= 2; ++attempt) {
+        desktop.press("super+alt+ctrl+v");
+        EXPECT_EQ(waitUntilTold(noText, attempt), attempt);
+    }
+    click("OK", "push button");
+    waitFor("the alert to close", [&] { return !shows(noText); });
+
+    desktop.press("ctrl+comma");
+    desktop.activate("Settings");
+    click("Vault");
+    click("Change…");
+    desktop.activate("Change Master Password");
+    for (const auto& [field, text] : {std::pair{"Current password", "not the password"},
+                                      {"Master password", "quite another horse"},
+                                      {"Confirm password", "quite another horse"}}) {
+        click(field, "text");
+        desktop.type(text);
+    }
+    click("I understand there is no way to recover a forgotten password. Lose it and the notes are gone.", "check box");
+    for (std::ptrdiff_t attempt = 3; attempt <= 4; ++attempt) {
+        click("Change Password", "push button");
+        EXPECT_EQ(waitUntilTold(wrongPassword, attempt), attempt);
+    }
 }
 
 /// Whether `first` stands before `second` when the screen is read from top to bottom, each row from left to right.
