@@ -88,7 +88,9 @@ void RootView::placeScreen(Screen wanted) {
     screen_ = makeScreen(wanted);
     layout()->addWidget(screen_);
     screen_->show();
-    screen_->setFocus();
+    // The notes window places the focus itself when it is shown.
+    if (!screen_->isAncestorOf(window()->focusWidget()))
+        screen_->setFocus();
     if (lockDidChange)
         new Veil(this);
 }

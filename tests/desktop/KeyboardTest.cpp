@@ -4,6 +4,9 @@
 namespace wrenly {
 namespace {
 
+using testing::Each;
+using testing::ElementsAre;
+
 /// Used by keyboard alone, with a screen reader listening to where the focus goes.
 class Keyboard : public DesktopFixture {
 protected:
@@ -67,6 +70,17 @@ protected:
             visited.push_back(next);
         }
         throw std::runtime_error(key + " never came round.");
+    }
+
+    /// The names of what the reader is told has the keyboard until `name` has it, that one and any told with it
+    /// included.
+    std::vector<std::string> heardUntil(const std::string& name) {
+        std::vector<std::string> heard;
+        waitForFocus("“" + name + "”", [&](const Element& element) {
+            heard.push_back(element.name);
+            return element.name == name;
+        });
+        return heard;
     }
 
     /// Waits until alerts holding `message` have been told `times` times since the test began, and returns how often.
@@ -158,6 +172,47 @@ TEST_F(Keyboard, EachErrorIsToldOnceAsAnAlert) {
         click("Change Password", "push button");
         EXPECT_EQ(waitUntilTold(wrongPassword, attempt), attempt);
     }
+}
+
+TEST_F(Keyboard, AtTheFirstStartTheReaderIsToldOfThePasswordFieldAlone) {
+    program.start();
+    EXPECT_THAT(heardUntil("Master password"), ElementsAre("Master password"));
+    desktop.press("Tab");
+    EXPECT_THAT(heardUntil("Show password"), ElementsAre("Show password"));
+}
+
+TEST_F(Keyboard, EachMoveOfTheFocusIsToldOnceOnTheControlThatHasIt) {
+    vault = program.addVault();
+    addNote(*vault, "Errands");
+    program.start();
+    EXPECT_THAT(heardUntil("Master password"), ElementsAre("Master password"));
+    // The field leaves the focus while it is disabled for the unlock, which Qt tells as if it took it again.
+    desktop.type(std::string(Program::password) + "\n");
+    const std::vector<std::string> unlocking = heardUntil("Notes and folders");
+    EXPECT_THAT(unlocking, Each(testing::Not(testing::IsEmpty())));
+    EXPECT_EQ(unlocking.back(), "Notes and folders");
+
+    desktop.press("ctrl+n");
+    EXPECT_THAT(heardUntil("Note text"), ElementsAre("Note text"));
+    desktop.type("Groceries");
+    desktop.press("ctrl+e");
+    EXPECT_THAT(heardUntil("Preview"), ElementsAre("Preview"));
+    desktop.press("ctrl+e");
+    EXPECT_THAT(heardUntil("Note text"), ElementsAre("Note text"));
+    desktop.press("Escape");
+    EXPECT_THAT(heardUntil("Notes and folders"), ElementsAre("Notes and folders"));
+
+    // Back in the list with a row selected, the reader ends on the row.
+    desktop.press("Down");
+    const std::string row = heardUntil("Groceries").back();
+    desktop.press("shift+Tab");
+    EXPECT_THAT(heardUntil("Lock (Ctrl+L)"), ElementsAre("Lock (Ctrl+L)"));
+    desktop.press("Tab");
+    EXPECT_EQ(heardUntil(row).back(), row);
+    desktop.press("ctrl+l");
+    EXPECT_THAT(heardUntil("Master password"), ElementsAre("Master password"));
+    desktop.press("shift+Tab");
+    waitForFocus("the vault picker", [](const Element& element) { return element.role == "combo box"; });
 }
 
 /// Whether `first` stands before `second` when the screen is read from top to bottom, each row from left to right.
