@@ -18,6 +18,7 @@ QWidget* focusWindowWidget() {
     return nullptr;
 }
 
+/// Looks again at which window has the keyboard once the last pop-up has closed.
 class PopupWatcher : public QObject {
 public:
     using QObject::QObject;
