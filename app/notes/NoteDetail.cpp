@@ -43,8 +43,11 @@ NoteDetail::NoteDetail(AppModel& model, NotesDialogs& dialogs, QWidget* parent)
     QBoxLayout* column = verticalStack(0, this);
     column->addWidget(new Divider);
     column->addLayout(contents_, 1);
-    for (QWidget* content : std::initializer_list<QWidget*>{emptyState_, folderDetail_, preview_, editorColumn_})
-        contents_->addWidget(content);
+    // On a page of its own, as the editor is, so that it can take the focus before the page shows.
+    auto* previewPage = new QWidget;
+    verticalStack(0, previewPage)->addWidget(preview_);
+    for (QWidget* page : std::initializer_list<QWidget*>{emptyState_, folderDetail_, previewPage, editorColumn_})
+        contents_->addWidget(page);
 
     preview_->setToolTip(plainToolTip("Double-click or press ⌘E to edit"));
     connect(preview_, &MarkdownPreview::doubleClicked, this, [&model] { model.setShowPreview(false); });
@@ -76,19 +79,23 @@ void NoteDetail::refresh() {
     const bool otherNote = std::exchange(shownNote_, model_.selectedID()) != model_.selectedID();
     QWidget* content = chooseContent();
     preview_->setText(content == preview_ ? model_.editorText() : QString());
-    if (content == contents_->currentWidget() && !otherNote)
+    QWidget* page = content == preview_ ? preview_->parentWidget() : content;
+    if (page == contents_->currentWidget() && !otherNote)
         return;
 
+    // The focus moves before the page that holds it is hidden, or Qt would pass it on to the next control and to the
+    // new page on the way, and assistive tools would hear each. A widget that is hidden itself, and not only by its
+    // page, would take the focus only once it shows.
     const bool hadFocus = isAncestorOf(window()->focusWidget());
-    contents_->setCurrentWidget(content);
-    if (focusEmptyNote() || !hadFocus)
-        return;
-    if (content == editorColumn_)
-        noteEditor_->setFocus();
-    else if (content == preview_)
-        preview_->setFocus();
-    else
-        emit focusReleased();
+    if (!focusEmptyNote() && hadFocus) {
+        if (content == editorColumn_)
+            noteEditor_->setFocus();
+        else if (content == preview_)
+            preview_->setFocus();
+        else
+            emit focusReleased();
+    }
+    contents_->setCurrentWidget(page);
 }
 
 bool NoteDetail::focusEmptyNote() {

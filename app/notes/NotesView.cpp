@@ -101,14 +101,10 @@ void NotesView::observeCommands() {
     });
 }
 
-void NotesView::focusInEvent(QFocusEvent*) {
-    if (!detail_->focusEmptyNote())
-        sidebar_->focusList();
-}
-
+/// To the control itself: a view that passed its focus on would be heard as a nameless stop on the way.
 void NotesView::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
-        setFocus();
+    if (!event->spontaneous() && !detail_->focusEmptyNote())
+        sidebar_->focusList();
 }
 
 void NotesView::resizeEvent(QResizeEvent*) {

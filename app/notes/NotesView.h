@@ -24,7 +24,6 @@ public:
     NotesView(AppModel& model, GlobalHotKeys& hotKeys, QWidget* parent = nullptr);
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

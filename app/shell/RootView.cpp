@@ -88,7 +88,10 @@ void RootView::placeScreen(Screen wanted) {
     screen_ = makeScreen(wanted);
     layout()->addWidget(screen_);
     screen_->show();
-    screen_->setFocus();
+    // A screen gives the focus to its first control when it is shown, and one that cannot show yet is given it here
+    // to pass on later: focused while it shows, it would be heard as a nameless stop.
+    if (!screen_->isAncestorOf(window()->focusWidget()))
+        screen_->setFocus();
     if (lockDidChange)
         new Veil(this);
 }

@@ -8,6 +8,7 @@
 #include "app/shell/SaveCommand.h"
 #include "app/widgets/Credits.h"
 #include "app/widgets/Theme.h"
+#include "app/widgets/Windows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,6 +36,7 @@ int runApplication(int argc, char** argv) {
     // A desktop's global menu would be sent the names of the vault's folders over the session bus.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     const QApplication application(argc, argv);
+    activateFocusWindowAfterPopups();
 
     const auto instance = SingleInstance::claim();
     if (!instance) {

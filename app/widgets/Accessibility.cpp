@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QVariant>
 
 namespace wrenly {
@@ -35,6 +36,9 @@ public:
         QString text = QAccessibleWidget::text(kind);
         if (kind == QAccessible::Name && text.isEmpty() && button())
             text = withoutMnemonic(button()->text());
+        if (const auto* label = qobject_cast<const QLabel*>(widget());
+            kind == QAccessible::Name && text.isEmpty() && label)
+            text = label->text();
         return text;
     }
 
@@ -135,6 +139,13 @@ void describeAnew(QWidget& widget) {
 void setAccessibleRole(QWidget& widget, QAccessible::Role role) {
     widget.setProperty(roleProperty, static_cast<int>(role));
     describeAnew(widget);
+}
+
+void announceAlert(QWidget& alert) {
+    if (!alert.isVisible())
+        return;
+    QAccessibleEvent shown(&alert, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void leaveFocusToProxy(QWidget& widget) {

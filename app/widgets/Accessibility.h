@@ -12,6 +12,11 @@ namespace wrenly {
 /// its name and its press action; as a page tab it reports its checked state as selected.
 void setAccessibleRole(QWidget& widget, QAccessible::Role role);
 
+/// Has assistive tools speak `alert`, which is shown already and is in the role of an alert, as if it had just
+/// appeared: a screen reader speaks an alert when it is shown. For an alert whose text changes; Qt tells of the showing
+/// itself. Qt's own `Alert` event does not reach the readers of this desktop.
+void announceAlert(QWidget& alert);
+
 /// Keeps `widget` from telling assistive tools that it has the focus when its focus proxy has it, as a scroll area's
 /// viewport would beside the area itself, so that one object reports the focus at a time.
 void leaveFocusToProxy(QWidget& widget);

@@ -1,5 +1,6 @@
 #include "app/widgets/Alert.h"
 
+#include "app/widgets/Accessibility.h"
 #include "app/widgets/Buttons.h"
 #include "app/widgets/FocusChain.h"
 #include "app/widgets/Label.h"
@@ -44,6 +45,7 @@ Alert::Alert(const QString& title, const QString& message, QWidget* parent)
     // Other programs can read a window's title, and the alert's may quote a note.
     setWindowTitle("WrenlyNotes");
     setAccessibleName(title);
+    setAccessibleRole(*this, QAccessible::AlertMessage);
     auto* heading = new Label({}, TextStyle::headline);
     heading->setWrapping();
     showWithin(110, *heading, title);
@@ -68,8 +70,10 @@ void Alert::setMessage(const QString& message) {
     showWithin(320, *message_, message);
     message_->setVisible(!message.isEmpty());
     setAccessibleDescription(message);
-    if (isVisible())
+    if (isVisible()) {
         fitContents();
+        announceAlert(*this);
+    }
 }
 
 void Alert::addContent(QWidget* content) {

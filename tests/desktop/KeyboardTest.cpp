@@ -1,12 +1,19 @@
+#include "core/vault/KDFParams.h"
 #include "tests/desktop/DesktopFixture.h"
 
 namespace wrenly {
 namespace {
 
+using testing::Each;
+using testing::ElementsAre;
+
 /// Used by keyboard alone, with a screen reader listening to where the focus goes.
 class Keyboard : public DesktopFixture {
 protected:
-    void SetUp() override { screen.listenToFocus(); }
+    void SetUp() override {
+        screen.listenToFocus();
+        screen.listenToAlerts();
+    }
 
     /// Waits until something has the keyboard that satisfies `wanted`, and returns it.
     Element waitForFocus(const std::string& what, const std::function<bool(const Element&)>& wanted) {
@@ -65,7 +72,32 @@ protected:
         throw std::runtime_error(key + " never came round.");
     }
 
+    /// The names of what the reader is told has the keyboard until `name` has it, that one and any told with it
+    /// included.
+    std::vector<std::string> heardUntil(const std::string& name) {
+        std::vector<std::string> heard;
+        waitForFocus("“" + name + "”", [&](const Element& element) {
+            heard.push_back(element.name);
+            return element.name == name;
+        });
+        return heard;
+    }
+
+    /// Waits until alerts holding `message` have been told `times` times since the test began, and returns how often.
+    std::ptrdiff_t waitUntilTold(const std::string& message, std::ptrdiff_t times) {
+        const auto count = [&] {
+            return std::ranges::count_if(
+                told_, [&](const std::string& said) { return said.find(message) != std::string::npos; });
+        };
+        waitFor("“" + message + "” to be told", [&] {
+            std::ranges::move(screen.alerts(), std::back_inserter(told_));
+            return count() >= times;
+        });
+        return count();
+    }
+
     Element focused_;
+    std::vector<std::string> told_;
 };
 
 TEST_F(Keyboard, EachCommandOfTheVaultPickerRunsOnceAndTheFocusGoesToWhatItOpens) {
@@ -86,6 +118,101 @@ TEST_F(Keyboard, EachCommandOfTheVaultPickerRunsOnceAndTheFocusGoesToWhatItOpens
 
     choose(1); // New vault…
     screen.waitFor("New vault");
+}
+
+TEST_F(Keyboard, AfterTheFolderPanelClosesTheFocusIsToldAndStaysWithTheScreen) {
+    startLocked();
+    const auto other = Vault::create(desktop.home() / "Other", Program::password, "", VaultStorage::local,
+                                     KDFParams::fastForTesting());
+
+    choose(2); // Add existing vault…
+    desktop.waitForWindow("Add Vault");
+    waitForFocus("a control of the panel", [](const Element&) { return true; });
+    desktop.type(other->url().string() + "\n");
+    waitFor("the panel to close", [&] { return !desktop.findWindow("Add Vault"); });
+    screen.waitFor("Other", "combo box");
+
+    waitForFocus("Master password");
+    EXPECT_TRUE(screen.find("Master password").value_or(Element{}).isFocused) << screen.describe();
+    desktop.press("shift+Tab");
+    waitForFocus("the vault picker", [](const Element& element) { return element.role == "combo box"; });
+}
+
+TEST_F(Keyboard, EachErrorIsToldOnceAsAnAlert) {
+    const std::string wrongPassword = "Wrong master password.";
+    startLocked();
+    for (std::ptrdiff_t attempt = 1; attempt <= 2; ++attempt) {
+        desktop.type("not the password\n");
+        EXPECT_EQ(waitUntilTold(wrongPassword, attempt), attempt);
+    }
+    unlock();
+
+    // The clipboard is empty. The second failure comes while the alert of the first is still open.
+    const std::string noText = "The clipboard has no text to make a note from.";
+    for (std::ptrdiff_t attempt = 1; attempt <= 2; ++attempt) {
+        desktop.press("super+alt+ctrl+v");
+        EXPECT_EQ(waitUntilTold(noText, attempt), attempt);
+    }
+    click("OK", "push button");
+    waitFor("the alert to close", [&] { return !shows(noText); });
+
+    desktop.press("ctrl+comma");
+    desktop.activate("Settings");
+    click("Vault");
+    click("Change…");
+    desktop.activate("Change Master Password");
+    for (const auto& [field, text] : {std::pair{"Current password", "not the password"},
+                                      {"Master password", "quite another horse"},
+                                      {"Confirm password", "quite another horse"}}) {
+        click(field, "text");
+        desktop.type(text);
+    }
+    click("I understand there is no way to recover a forgotten password. Lose it and the notes are gone.", "check box");
+    for (std::ptrdiff_t attempt = 3; attempt <= 4; ++attempt) {
+        click("Change Password", "push button");
+        EXPECT_EQ(waitUntilTold(wrongPassword, attempt), attempt);
+    }
+}
+
+TEST_F(Keyboard, AtTheFirstStartTheReaderIsToldOfThePasswordFieldAlone) {
+    program.start();
+    EXPECT_THAT(heardUntil("Master password"), ElementsAre("Master password"));
+    desktop.press("Tab");
+    EXPECT_THAT(heardUntil("Show password"), ElementsAre("Show password"));
+}
+
+TEST_F(Keyboard, EachMoveOfTheFocusIsToldOnceOnTheControlThatHasIt) {
+    vault = program.addVault();
+    addNote(*vault, "Errands");
+    program.start();
+    EXPECT_THAT(heardUntil("Master password"), ElementsAre("Master password"));
+    // The field leaves the focus while it is disabled for the unlock, which Qt tells as if it took it again.
+    desktop.type(std::string(Program::password) + "\n");
+    const std::vector<std::string> unlocking = heardUntil("Notes and folders");
+    EXPECT_THAT(unlocking, Each(testing::Not(testing::IsEmpty())));
+    EXPECT_EQ(unlocking.back(), "Notes and folders");
+
+    desktop.press("ctrl+n");
+    EXPECT_THAT(heardUntil("Note text"), ElementsAre("Note text"));
+    desktop.type("Groceries");
+    desktop.press("ctrl+e");
+    EXPECT_THAT(heardUntil("Preview"), ElementsAre("Preview"));
+    desktop.press("ctrl+e");
+    EXPECT_THAT(heardUntil("Note text"), ElementsAre("Note text"));
+    desktop.press("Escape");
+    EXPECT_THAT(heardUntil("Notes and folders"), ElementsAre("Notes and folders"));
+
+    // Back in the list with a row selected, the reader ends on the row.
+    desktop.press("Down");
+    const std::string row = heardUntil("Groceries").back();
+    desktop.press("shift+Tab");
+    EXPECT_THAT(heardUntil("Lock (Ctrl+L)"), ElementsAre("Lock (Ctrl+L)"));
+    desktop.press("Tab");
+    EXPECT_EQ(heardUntil(row).back(), row);
+    desktop.press("ctrl+l");
+    EXPECT_THAT(heardUntil("Master password"), ElementsAre("Master password"));
+    desktop.press("shift+Tab");
+    waitForFocus("the vault picker", [](const Element& element) { return element.role == "combo box"; });
 }
 
 /// Whether `first` stands before `second` when the screen is read from top to bottom, each row from left to right.

@@ -8,8 +8,10 @@
 #include "app/widgets/PlainText.h"
 #include "app/widgets/Surface.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace wrenly {
@@ -141,10 +143,35 @@ void SidebarList::focusInEvent(QFocusEvent* event) {
     // Without a current row Qt makes the first one current, and assistive tools would hear it as focused. It leaves
     // alone a view whose current row was set through the view, even to none, so the list then reports the focus
     // itself, and the first arrow key goes to the first row.
-    showSelection();
+    {
+        const QScopedValueRollback taking(isTakingFocus_, true);
+        showSelection();
+    }
     if (!currentIndex().isValid())
         setCurrentIndex({});
     QListView::focusInEvent(event);
+    // Qt tells assistive tools of the list once the focus is in: the selected row is told after it, so that they
+    // end on the row and not on the list.
+    if (currentIndex().isValid())
+        QMetaObject::invokeMethod(this, &SidebarList::announceCurrentRow, Qt::QueuedConnection);
+}
+
+void SidebarList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (isTakingFocus_)
+        QAbstractItemView::currentChanged(current, previous); // NOLINT(bugprone-parent-virtual-call)
+    else
+        QListView::currentChanged(current, previous);
+}
+
+void SidebarList::announceCurrentRow() {
+    if (!hasFocus() || !currentIndex().isValid())
+        return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = list ? list->tableInterface() : nullptr;
+    if (QAccessibleInterface* row = table ? table->cellAt(currentIndex().row(), 0) : nullptr) {
+        QAccessibleEvent event(row, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void SidebarList::focusOutEvent(QFocusEvent* event) {

@@ -31,6 +31,7 @@ protected:
                      const QList<int>& roles = QList<int>()) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -46,6 +47,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    bool isTakingFocus_ = false;
+
     /// The rows may change while the button is down, so a press remembers its item and not its row.
     struct Press {
         QPoint position;
@@ -66,6 +69,7 @@ private:
     void stepOut();
     void stepIn();
     void markTarget(const QModelIndex& index);
+    void announceCurrentRow();
 
     void dragRow(const SidebarItem& item);
     QModelIndex dropTargetAt(const QPoint& position) const;

@@ -6,7 +6,8 @@
 
 namespace wrenly {
 
-/// The red message under a form. Without a message it is hidden and takes no room.
+/// The red message under a form. Without a message it is hidden and takes no room. Assistive tools are told of each
+/// message that it is given as an alert.
 class ErrorText : public Label {
     Q_OBJECT
 

@@ -138,6 +138,10 @@ void NewPasswordForm::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+QWidget& NewPasswordForm::firstField() const {
+    return *password_;
+}
+
 void NewPasswordForm::focusInEvent(QFocusEvent* event) {
     password_->setFocus(event->reason());
 }

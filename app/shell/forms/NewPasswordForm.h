@@ -33,6 +33,9 @@ public:
     /// Does what the button does, if it is enabled. Return in any of the form's controls calls it.
     void submit();
 
+    /// Where the focus goes first. Given to the field, and not to the form, it is told to assistive tools once.
+    QWidget& firstField() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     /// The focus that the form is given goes to its first field.

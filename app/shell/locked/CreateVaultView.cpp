@@ -138,7 +138,7 @@ void CreateVaultView::setDestination(const std::optional<Path>& destination) {
 }
 
 QWidget& CreateVaultView::firstField() const {
-    return *form_;
+    return form_->firstField();
 }
 
 void CreateVaultView::performDefaultAction() {

@@ -113,10 +113,13 @@ void LockedScreen::paintEvent(QPaintEvent*) {
     drawBackdrop(*this);
 }
 
-/// By then the screen has put its elements in the column.
-void LockedScreen::showEvent(QShowEvent*) {
+/// By then the screen has put its elements in the column. The field takes the focus itself: focused, the screen
+/// would pass it on, and assistive tools would hear the screen as a nameless stop after the field.
+void LockedScreen::showEvent(QShowEvent* event) {
     if (!std::exchange(isChained_, true))
         chainFocus({themeToggle_, elements_, credit_});
+    if (!event->spontaneous())
+        firstField().setFocus();
 }
 
 void LockedScreen::focusInEvent(QFocusEvent* event) {

@@ -10,6 +10,9 @@ constexpr std::int64_t maxChildren = 100;
 
 enum StateBit { checked = 4, enabled = 8, focused = 12, showing = 25 };
 
+/// A reader goes by the number: Qt's names for it differ.
+constexpr std::int64_t alertRole = 2;
+
 BusClient::Object toObject(const BusValue& reference) {
     return {reference[0].text, reference[1].text};
 }
@@ -121,6 +124,39 @@ void ScreenReader::listenToFocus() {
 std::vector<Element> ScreenReader::focusChanges() {
     bus_->receiveSignals();
     return std::exchange(focusChanges_, {});
+}
+
+void ScreenReader::listenToAlerts() {
+    bus_->subscribe("org.a11y.atspi.Event.Object", [this](const BusClient::Object& sender, const std::string& member,
+                                                          const BusValue& arguments) {
+        if (member != "StateChanged" || arguments[0].text != "showing" || arguments[1].number == 0)
+            return;
+        try {
+            const auto element = read(sender);
+            if (element && bus_->call(sender, "org.a11y.atspi.Accessible.GetRole")[0].number == alertRole)
+                alerts_.push_back(spoken(*element));
+        } catch (const BusClient::Error&) {
+            // It went away before it could be read.
+        }
+    });
+    bus_->call({"org.a11y.atspi.Registry", "/org/a11y/atspi/registry"}, "org.a11y.atspi.Registry.RegisterEvent",
+               "('object:state-changed:showing',)");
+}
+
+std::vector<std::string> ScreenReader::alerts() {
+    bus_->receiveSignals();
+    return std::exchange(alerts_, {});
+}
+
+std::string ScreenReader::spoken(const Element& alert) {
+    std::vector<Element> parts;
+    collect(alert.object, parts);
+    std::string said = alert.name;
+    for (const Element& part : parts) {
+        if (part.role == "label" && !part.name.empty() && said.find(part.name) == std::string::npos)
+            said += " " + part.name;
+    }
+    return said;
 }
 
 } // namespace wrenly

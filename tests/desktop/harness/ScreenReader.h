@@ -44,12 +44,22 @@ public:
     /// What took the keyboard since the last call, oldest first. An element that went away at once has no role.
     std::vector<Element> focusChanges();
 
+    /// From now on it listens to what is shown, and speaks each alert that appears, as a screen reader does.
+    void listenToAlerts();
+
+    /// What it said of the alerts that appeared since the last call, oldest first: each one's name, then the texts of
+    /// its labels.
+    std::vector<std::string> alerts();
+
 private:
     void collect(const BusClient::Object& parent, std::vector<Element>& elements);
     std::optional<Element> read(const BusClient::Object& object);
 
     std::unique_ptr<BusClient> bus_;
+    std::string spoken(const Element& alert);
+
     std::vector<Element> focusChanges_;
+    std::vector<std::string> alerts_;
 };
 
 } // namespace wrenly
