@@ -145,19 +145,22 @@ void SidebarRows::followPinned() {
 
 void SidebarRows::followTree(const AppModel::TreeChange& change) {
     const FolderTree& tree = model_.tree();
-    // The folders whose counts may change: those that held the notes, those that hold them now, and all above.
+    // The folders whose counts may change: those that held the notes or the folders that went, those that hold the
+    // notes now, and all above. A folder's row shows its count even where a collapsed folder hides the notes' rows.
     UuidSet recounted;
     const auto recount = [&](std::optional<Uuid> folder) {
         for (; folder && recounted.insert(*folder).second; folder = tree.parent(*folder)) {
         }
     };
+    for (const auto* folders : {&change.emptyFolders, &change.formerFolders, &change.folders})
+        for (const auto& [id, folder] : *folders)
+            recount(folder);
+
     for (std::size_t mark = marks_.size(); !change.emptyFolders.empty() && mark-- > 0;) {
         const std::size_t index = marks_[mark];
         const auto* node = std::get_if<FolderNode>(&rows_[index]);
-        if (node && change.emptyFolders.contains(node->folder.id)) {
-            recount(node->folder.parent);
+        if (node && change.emptyFolders.contains(node->folder.id))
             takeRows(index, 1);
-        }
     }
     // Each note's row lies among the notes of the folder that held it.
     std::vector<std::size_t> former;
@@ -168,7 +171,6 @@ void SidebarRows::followTree(const AppModel::TreeChange& change) {
             if (!row || row->depth != block->depth || row->place != NoteRow::Place::tree)
                 break;
             if (row->note.id == id) {
-                recount(tree.resolvedFolder(row->note));
                 former.push_back(index);
                 break;
             }
@@ -178,7 +180,6 @@ void SidebarRows::followTree(const AppModel::TreeChange& change) {
 
     std::vector<Placed> placed;
     for (const auto& [id, folder] : change.folders) {
-        recount(folder);
         bool shown = true;
         for (auto at = folder; at && shown; at = tree.parent(*at))
             shown = !collapsed_.contains(*at);
