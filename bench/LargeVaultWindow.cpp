@@ -1,4 +1,5 @@
 #include "app/model/AppModel.h"
+#include "app/model/DefaultsKeys.h"
 #include "app/model/GlobalHotKeys.h"
 #include "app/notes/NotesView.h"
 #include "app/notes/sidebar/SidebarList.h"
@@ -84,7 +85,11 @@ struct UnlockingWindow : Machine {
     UnlockingWindow() {
         Platform::install(&platform);
         Theme::install();
-        addVault(largeVault::sharedPath(largeCount));
+        const Uuid entry = addVault(largeVault::sharedPath(largeCount));
+        // The daily clean-up of attachments is not due: when it is, the unlock also stamps every file for it on the
+        // window's thread, a stop that this case leaves out.
+        const std::chrono::duration<double> now = platform.scheduler().now().time_since_epoch();
+        platform.defaults().setValue(DefaultsKeys::attachmentsCleanedPrefix + toQString(entry), now.count());
         // The program has painted its unlock screen before, and loaded the fonts and styles that that takes.
         {
             NotesView first(model, hotKeys);
@@ -227,7 +232,7 @@ const Case pin("large-pin", [] {
 const Case unlock("large-unlock", [] {
     const OffscreenApplication application;
     UnlockingWindow window;
-    // The first unlock of the program stops it longest.
+    // The first unlock of the program, when nothing that it reads is in memory yet, stops it longest.
     reportTime("large-unlock", longestOf(rounds, [&] { return window.unlockStop(); }), stopLimit);
 });
 

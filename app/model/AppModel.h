@@ -380,7 +380,11 @@ private:
     void putNotes(std::vector<NoteMeta> entries);
     void removeNotes(const UuidSet& ids);
     void sortNotes();
+    /// Puts `notes` in list order, as a stable sort does.
+    static void sortNotes(std::vector<NoteMeta>& notes);
     void rebuildTree();
+    /// `tree` is built from the lists as they are.
+    void setTree(FolderTree tree);
 
     /// After the entries `gone` have left the list and those at `came` have come into it.
     void updateTree(const std::vector<NoteMeta>& gone, const std::vector<std::size_t>& came);
