@@ -40,7 +40,7 @@ std::string noteText(std::mt19937& random, int number) {
 }
 
 /// Writes the files itself: the vault would sync each of them.
-void build(const Path& at, int notes, VaultStorage storage) {
+void build(const Path& at, int notes, int pinnedEvery, VaultStorage storage) {
     const int folderTotal = notes / notesPerFolder;
     const SecretBytes key = Vault::create(at, password, "", storage, KDFParams::moderate())->exportKey();
     const auto store = [&](const ItemKind& kind, const Uuid& id, const std::string& plain) {
@@ -62,7 +62,7 @@ void build(const Path& at, int notes, VaultStorage storage) {
     for (int number = 0; number < notes; ++number) {
         const std::string text = noteText(random, number);
         const Date date = now - std::chrono::minutes(number + 1);
-        const NoteMeta meta{Uuid::random(), NoteMeta::titleFrom(text),    number % 1000 == 999, date,
+        const NoteMeta meta{Uuid::random(), NoteMeta::titleFrom(text),    number % pinnedEvery == pinnedEvery - 1, date,
                             date,           folders[number % folderTotal]};
         store(items::noteBody, meta.id, text);
         store(items::noteMeta, meta.id, coding::encode(meta));
@@ -81,11 +81,11 @@ void settle(const Path& folder) {
 }
 
 /// Builds the vault on first use.
-Path kept(const std::string& name, int notes, VaultStorage storage) {
+Path kept(const std::string& name, int notes, int pinnedEvery, VaultStorage storage) {
     Path cached = Path(WRENLY_BENCH_FOLDER) / name;
     if (!Vault::exists(cached)) {
         const Path unfinished = scratchPath();
-        build(unfinished, notes, storage);
+        build(unfinished, notes, pinnedEvery, storage);
         settle(unfinished);
         fs::rename(unfinished, cached);
     }
@@ -95,11 +95,12 @@ Path kept(const std::string& name, int notes, VaultStorage storage) {
 } // namespace
 
 Path path() {
-    return kept("large-vault", noteCount, VaultStorage::local);
+    return kept("large-vault", noteCount, 1000, VaultStorage::local);
 }
 
-Path sharedPath(int notes) {
-    return kept("shared-vault-" + std::to_string(notes), notes, VaultStorage::shared);
+Path sharedPath(int notes, int pinnedEvery) {
+    const std::string pinned = pinnedEvery == 1000 ? "" : "-pinned-every-" + std::to_string(pinnedEvery);
+    return kept("shared-vault-" + std::to_string(notes) + pinned, notes, pinnedEvery, VaultStorage::shared);
 }
 
 std::shared_ptr<Vault> open() {

@@ -17,9 +17,9 @@ inline constexpr std::string_view rareWord = "Xylophone";
 /// Built on first use and kept in the build folder. Only for cases that write nothing.
 Path path();
 
-/// A shared vault of `noteCount` notes made the same way, also kept. Cases may change its notes and folders, but leave
-/// as many of each as they found.
-Path sharedPath(int noteCount);
+/// A shared vault of `noteCount` notes made the same way, of which every `pinnedEvery`th is pinned, also kept. Cases
+/// may change its notes and folders, but leave as many of each as they found, and as many pinned.
+Path sharedPath(int noteCount, int pinnedEvery = 1000);
 
 /// Opens the vault at `path()`.
 std::shared_ptr<Vault> open();

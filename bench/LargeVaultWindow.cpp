@@ -1,4 +1,5 @@
 #include "app/model/AppModel.h"
+#include "app/model/DefaultsKeys.h"
 #include "app/model/GlobalHotKeys.h"
 #include "app/notes/NotesView.h"
 #include "app/notes/sidebar/SidebarList.h"
@@ -11,6 +12,9 @@
 #include "core/vault/SealedRecord.h"
 #include "tests/support/ModelFixture.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <fstream>
 
 // The notes window on a shared vault of 100,000 notes: how long its thread is kept from its events at a time.
@@ -21,11 +25,14 @@ constexpr int largeCount = 100'000;
 constexpr int rounds = 7;
 constexpr double stopLimit = 100;
 
+/// A thousand pinned notes in the large vault.
+constexpr int pinnedEvery = 100;
+
 struct SharedWindow : Machine {
-    explicit SharedWindow(int notes) {
+    explicit SharedWindow(int notes, int pinnedEvery = 1000) {
         Platform::install(&platform);
         Theme::install();
-        addVault(largeVault::sharedPath(notes));
+        addVault(largeVault::sharedPath(notes, pinnedEvery));
         unlock(toQString(largeVault::password));
         if (model.notes().size() != static_cast<std::size_t>(notes) || !model.isSharedVault())
             throw std::runtime_error("The vault did not open.");
@@ -47,8 +54,18 @@ struct SharedWindow : Machine {
     }
 
     /// Saves the oldest note, which has furthest to move, and returns how long the save and the painting took.
-    double saveOldest() {
-        model.openNote(model.notes().back().id);
+    double saveOldest() { return save(model.notes().back().id); }
+
+    /// The same for the oldest pinned note, which moves to the top of the Pinned section.
+    double saveOldestPinned() {
+        const auto unpinned = std::ranges::find(model.notes(), false, &NoteMeta::pinned);
+        if (unpinned == model.notes().begin())
+            throw std::runtime_error("No note is pinned.");
+        return save(std::prev(unpinned)->id);
+    }
+
+    double save(Uuid note) {
+        model.openNote(note);
         model.setShowPreview(false);
         advance(std::chrono::milliseconds(1));
         type(" More.");
@@ -71,6 +88,71 @@ struct SharedWindow : Machine {
                             settle();
                             QCoreApplication::processEvents();
                         }));
+    }
+
+    GlobalHotKeys hotKeys{platform};
+    std::optional<NotesView> view;
+};
+
+/// The notes window as the program shows it: made when the vault opens, and gone when it locks.
+struct UnlockingWindow : Machine {
+    UnlockingWindow() {
+        Platform::install(&platform);
+        Theme::install();
+        const Uuid entry = addVault(largeVault::sharedPath(largeCount));
+        // The daily clean-up of attachments is not due: when it is, the unlock also stamps every file for it on the
+        // window's thread, a stop that this case leaves out.
+        const std::chrono::duration<double> now = platform.scheduler().now().time_since_epoch();
+        platform.defaults().setValue(DefaultsKeys::attachmentsCleanedPrefix + toQString(entry), now.count());
+        // The program has painted its unlock screen before, and loaded the fonts and styles that that takes.
+        {
+            NotesView first(model, hotKeys);
+            first.show();
+            untilPainted(&first, [] {});
+        }
+        QObject::connect(&model, &AppModel::vaultDidChange, [this] {
+            if (!model.vault()) {
+                view.reset();
+                return;
+            }
+            view.emplace(model, hotKeys);
+            view->resize(1000, 680);
+            view->show();
+        });
+    }
+
+    /// The longest time between two ticks of a timer that asks to run every millisecond, from the start of an unlock
+    /// until a moment after it has ended: the longest that the window's thread keeps from its events, painting
+    /// included.
+    double unlockStop() {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastTick = 0;
+        qint64 longest = 0;
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.nsecsElapsed() - lastTick);
+            lastTick = clock.nsecsElapsed();
+        });
+        ticks.start(1);
+        model.unlock(toQString(largeVault::password));
+        // A quarter of a second after it ends, in which the rows are laid out and painted.
+        constexpr qint64 afterwards = 250'000'000;
+        std::optional<qint64> ended;
+        while (!ended || clock.nsecsElapsed() - *ended < afterwards) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (!ended && !model.isBusy())
+                ended = clock.nsecsElapsed();
+        }
+        // The wait for the clean-up that the unlock started is no stop.
+        ticks.stop();
+        platform.scheduler().join();
+        if (model.notes().size() != static_cast<std::size_t>(largeCount) || !view || !view->isVisible())
+            throw std::runtime_error("The vault did not open.");
+        model.lock();
+        QCoreApplication::processEvents();
+        return static_cast<double>(longest) / 1e6;
     }
 
     GlobalHotKeys hotKeys{platform};
@@ -132,6 +214,40 @@ const Case save("large-save", [] {
     const UnsyncedDisk disk;
     window.saveOldest();
     reportTime("large-save", longestOf(rounds, [&] { return window.saveOldest(); }), stopLimit);
+});
+
+const Case savePinned("large-save-pinned", [] {
+    const OffscreenApplication application;
+    SharedWindow window(largeCount, pinnedEvery);
+    const UnsyncedDisk disk;
+    window.saveOldestPinned();
+    reportTime("large-save-pinned", longestOf(rounds, [&] { return window.saveOldestPinned(); }), stopLimit);
+});
+
+const Case pin("large-pin", [] {
+    const OffscreenApplication application;
+    SharedWindow window(largeCount, pinnedEvery);
+    const UnsyncedDisk disk;
+    AppModel& model = window.model;
+    // The oldest note, which has furthest to go, goes among the pinned notes and back.
+    const auto pinAndUnpin = [&] {
+        const Uuid note = model.notes().back().id;
+        double longest = 0;
+        for (int turn = 0; turn < 2; ++turn)
+            longest = std::max(longest, window.longestStop([&] { model.togglePin(note); }));
+        if (model.errorMessage() || model.notes().back().id != note)
+            throw std::runtime_error("The note was not pinned and unpinned.");
+        return longest;
+    };
+    pinAndUnpin();
+    reportTime("large-pin", longestOf(rounds, pinAndUnpin), stopLimit);
+});
+
+const Case unlock("large-unlock", [] {
+    const OffscreenApplication application;
+    UnlockingWindow window;
+    // The first unlock of the program, when nothing that it reads is in memory yet, stops it longest.
+    reportTime("large-unlock", longestOf(rounds, [&] { return window.unlockStop(); }), stopLimit);
 });
 
 const Case saveAtSizes("large-save-ratio", [] {

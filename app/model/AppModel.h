@@ -116,9 +116,10 @@ public:
     /// What the tree's last change was, for a view that follows it rather than rebuilding. `number` counts the changes.
     struct TreeChange {
         std::uint64_t number = 0;
-        bool whole = false;   ///< Anything may have changed.
-        UuidSet notes;        ///< Whose entries changed, came or went.
-        UuidSet emptyFolders; ///< Folders that went, with nothing in them.
+        bool whole = false; ///< Anything may have changed.
+        UuidSet notes;      ///< Whose entries changed, came or went.
+        /// Folders that went, with nothing in them, and the folder that held each.
+        std::unordered_map<Uuid, std::optional<Uuid>> emptyFolders;
         /// Of the notes in `notes` that the tree held before the change, the folder that held each; and of those that
         /// it holds after, the folder that holds each. None stands for the top level.
         std::unordered_map<Uuid, std::optional<Uuid>> formerFolders;
@@ -380,7 +381,11 @@ private:
     void putNotes(std::vector<NoteMeta> entries);
     void removeNotes(const UuidSet& ids);
     void sortNotes();
+    /// Puts `notes` in list order, as a stable sort does.
+    static void sortNotes(std::vector<NoteMeta>& notes);
     void rebuildTree();
+    /// `tree` is built from the lists as they are.
+    void setTree(FolderTree tree);
 
     /// After the entries `gone` have left the list and those at `came` have come into it.
     void updateTree(const std::vector<NoteMeta>& gone, const std::vector<std::size_t>& came);

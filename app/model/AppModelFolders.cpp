@@ -122,8 +122,8 @@ void AppModel::dropFolder(const Uuid& id) {
         setFolders(std::move(folders_));
         return;
     }
+    pendingTreeChange_.emptyFolders.emplace(id, tree_.parent(id));
     tree_.removeEmptyFolder(id);
-    pendingTreeChange_.emptyFolders.insert(id);
     announce(&AppModel::foldersDidChange);
     announce(&AppModel::treeDidChange);
     if (selectedFolderID() == id)

@@ -154,12 +154,20 @@ void AppModel::removeNotes(const UuidSet& ids) {
 }
 
 void AppModel::sortNotes() {
-    std::ranges::stable_sort(notes_, comesBefore);
+    sortNotes(notes_);
     announce(&AppModel::notesDidChange);
 }
 
+void AppModel::sortNotes(std::vector<NoteMeta>& notes) {
+    std::ranges::stable_sort(notes, comesBefore);
+}
+
 void AppModel::rebuildTree() {
-    tree_ = FolderTree(folders_, notes_);
+    setTree(FolderTree(folders_, notes_));
+}
+
+void AppModel::setTree(FolderTree tree) {
+    tree_ = std::move(tree);
     pendingTreeChange_.whole = true;
     announce(&AppModel::treeDidChange);
 }

@@ -34,15 +34,20 @@ struct AppModel::LoadedVault {
         }
         // The snapshot comes first, so that the first poll finds whatever changes while the lists are being read.
         VaultSnapshot snapshot = vault->storage() == VaultStorage::shared ? vault->snapshot() : VaultSnapshot();
-        return {std::move(settled.copies),    std::move(passedOver), std::move(snapshot),
-                vault->loadNotes(onAllCores), vault->loadFolders(),  std::move(vault)};
+        std::vector<NoteMeta> notes = vault->loadNotes(onAllCores);
+        sortNotes(notes);
+        std::vector<FolderMeta> folders = vault->loadFolders();
+        FolderTree tree(folders, notes);
+        return {std::move(settled.copies), std::move(passedOver), std::move(snapshot), std::move(notes),
+                std::move(folders),        std::move(tree),       std::move(vault)};
     }
 
     std::vector<Vault::SetAsideCopy> copies;
     VaultSnapshot setAsidePassedOver;
     VaultSnapshot snapshot;
-    std::vector<NoteMeta> notes;
+    std::vector<NoteMeta> notes; ///< In list order.
     std::vector<FolderMeta> folders;
+    FolderTree tree;
     std::shared_ptr<Vault> vault;
 };
 
@@ -208,9 +213,12 @@ void AppModel::publishVault(LoadedVault loaded, const Uuid& entry) {
     setCreatingVault(false);
 
     assign(vault_, std::move(loaded.vault), &AppModel::vaultDidChange);
+    // Put in list order, and their tree built, along with the loading: at 100,000 notes either would stop the window.
     notes_ = std::move(loaded.notes);
-    sortNotes();
-    setFolders(std::move(loaded.folders));
+    announce(&AppModel::notesDidChange);
+    folders_ = std::move(loaded.folders);
+    announce(&AppModel::foldersDidChange);
+    setTree(std::move(loaded.tree));
     restoreCollapsedFolders();
     startPolling(std::move(loaded.snapshot));
     setAsidePassedOver_ = std::move(loaded.setAsidePassedOver);

@@ -133,31 +133,46 @@ void SidebarRows::followPinned() {
     if (!pinned.empty())
         pinned.insert(pinned.begin(), SectionHeader::pinned);
     const auto count = static_cast<std::size_t>(std::ranges::find_if(rows_, isNotesHeader) - rows_.begin());
-    if (std::ranges::equal(pinned, std::span(rows_.data(), count), {}, itemOf, itemOf)) {
-        std::ranges::move(pinned, rows_.begin());
-        rowsChanged(0, count);
-        return;
-    }
-    takeRows(0, count);
+    // The rows that stay at either end. Between them, rows of notes take over the contents of others, which leaves the
+    // view its layout, and only as many as are more or fewer come or go. A header is always in the rows that stay,
+    // unless one side has no rows at all.
+    const auto same = [](const SidebarRow& a, const SidebarRow& b) { return itemOf(a) == itemOf(b); };
+    const std::span former(rows_.data(), count);
+    const auto first = static_cast<std::size_t>(std::ranges::mismatch(pinned, former, same).in1 - pinned.begin());
+    std::size_t last = 0;
+    while (last < std::min(pinned.size(), count) - first &&
+           same(pinned[pinned.size() - 1 - last], former[count - 1 - last]))
+        ++last;
+    const std::size_t kept = std::min(pinned.size(), count) - last;
+    if (pinned.size() > count)
+        putRows(kept, Rows(std::make_move_iterator(pinned.begin() + static_cast<std::ptrdiff_t>(kept)),
+                           std::make_move_iterator(pinned.end() - static_cast<std::ptrdiff_t>(last))));
+    else
+        takeRows(kept, count - pinned.size());
     for (std::size_t index = 0; index < pinned.size(); ++index)
-        putRow(index, std::move(pinned[index]));
+        if (index < kept || index >= pinned.size() - last)
+            rows_[index] = std::move(pinned[index]);
+    rowsChanged(0, pinned.size());
 }
 
 void SidebarRows::followTree(const AppModel::TreeChange& change) {
     const FolderTree& tree = model_.tree();
-    // The folders whose counts may change: those that held the notes, those that hold them now, and all above.
+    // The folders whose counts may change: those that held the notes or the folders that went, those that hold the
+    // notes now, and all above. A folder's row shows its count even where a collapsed folder hides the notes' rows.
     UuidSet recounted;
     const auto recount = [&](std::optional<Uuid> folder) {
         for (; folder && recounted.insert(*folder).second; folder = tree.parent(*folder)) {
         }
     };
+    for (const auto* folders : {&change.emptyFolders, &change.formerFolders, &change.folders})
+        for (const auto& [id, folder] : *folders)
+            recount(folder);
+
     for (std::size_t mark = marks_.size(); !change.emptyFolders.empty() && mark-- > 0;) {
         const std::size_t index = marks_[mark];
         const auto* node = std::get_if<FolderNode>(&rows_[index]);
-        if (node && change.emptyFolders.contains(node->folder.id)) {
-            recount(node->folder.parent);
+        if (node && change.emptyFolders.contains(node->folder.id))
             takeRows(index, 1);
-        }
     }
     // Each note's row lies among the notes of the folder that held it.
     std::vector<std::size_t> former;
@@ -168,7 +183,6 @@ void SidebarRows::followTree(const AppModel::TreeChange& change) {
             if (!row || row->depth != block->depth || row->place != NoteRow::Place::tree)
                 break;
             if (row->note.id == id) {
-                recount(tree.resolvedFolder(row->note));
                 former.push_back(index);
                 break;
             }
@@ -178,7 +192,6 @@ void SidebarRows::followTree(const AppModel::TreeChange& change) {
 
     std::vector<Placed> placed;
     for (const auto& [id, folder] : change.folders) {
-        recount(folder);
         bool shown = true;
         for (auto at = folder; at && shown; at = tree.parent(*at))
             shown = !collapsed_.contains(*at);
@@ -280,16 +293,27 @@ void SidebarRows::rowsChanged(std::size_t first, std::size_t count) {
 }
 
 void SidebarRows::putRow(std::size_t at, SidebarRow row) {
+    Rows rows;
+    rows.push_back(std::move(row));
+    putRows(at, std::move(rows));
+}
+
+void SidebarRows::putRows(std::size_t at, Rows rows) {
+    if (rows.empty())
+        return;
     const int index = static_cast<int>(at);
-    beginInsertRows({}, index, index);
+    beginInsertRows({}, index, index + static_cast<int>(rows.size()) - 1);
     const auto later = std::ranges::lower_bound(marks_, at);
     for (auto mark = later; mark != marks_.end(); ++mark)
-        ++*mark;
-    if (!std::holds_alternative<NoteRow>(row))
-        marks_.insert(later, at);
+        *mark += rows.size();
+    std::vector<std::size_t> marks;
+    for (std::size_t each = 0; each < rows.size(); ++each)
+        if (!std::holds_alternative<NoteRow>(rows[each]))
+            marks.push_back(at + each);
+    marks_.insert(later, marks.begin(), marks.end());
     if (found_ >= at && found_ < rows_.size())
-        ++found_;
-    rows_.insert(rows_.begin() + index, std::move(row));
+        found_ += rows.size();
+    rows_.insert(rows_.begin() + index, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     endInsertRows();
 }
 

@@ -96,6 +96,7 @@ private:
 
     void rowsChanged(std::size_t first, std::size_t count);
     void putRow(std::size_t at, SidebarRow row);
+    void putRows(std::size_t at, std::vector<SidebarRow> rows);
     void takeRows(std::size_t first, std::size_t count);
     QVariant folderData(const FolderNode& node, int role) const;
     QVariant noteData(const NoteRow& row, int role) const;

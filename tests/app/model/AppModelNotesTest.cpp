@@ -108,7 +108,8 @@ std::vector<Uuid> sortedAnew(std::vector<NoteMeta> before, const std::vector<Not
 
 TEST_F(AppModelNotesTest, EveryChangeOrdersTheListAndTheTreeAsAWholeSortWould) {
     model.setShared(true);
-    const std::vector<std::optional<Uuid>> places{std::nullopt, makeFolder("A"), makeFolder("B")};
+    std::vector<std::optional<Uuid>> places{std::nullopt, makeFolder("A"), makeFolder("B")};
+    places.emplace_back(makeFolder("C", places[1]));
     model.select(std::nullopt);
     // Whole seconds from disk, so that many notes tie.
     for (int number = 0; number < 40; ++number) {
@@ -123,9 +124,15 @@ TEST_F(AppModelNotesTest, EveryChangeOrdersTheListAndTheTreeAsAWholeSortWould) {
     for (int round = 0; round < 100 && !model.notes().empty(); ++round) {
         const std::vector<NoteMeta> before = model.notes();
         const Uuid note = any(before).id;
-        switch (random() % 4) {
+        switch (random() % 5) {
         case 0:
             model.togglePin(note);
+            break;
+        case 4:
+            // A folder that goes with nothing in it, which may leave the one around it empty.
+            model.newFolder("Empty", any(places));
+            model.deleteFolder(model.selectedFolderID().value());
+            settle();
             break;
         case 1:
             model.moveNote(note, any(places));
@@ -148,8 +155,14 @@ TEST_F(AppModelNotesTest, EveryChangeOrdersTheListAndTheTreeAsAWholeSortWould) {
         std::ranges::transform(model.notes(), std::back_inserter(ids), &NoteMeta::id);
         ASSERT_EQ(ids, sortedAnew(before, model.notes())) << round;
         const FolderTree built(model.folders(), model.notes());
-        for (const auto& place : places)
+        for (const auto& place : places) {
             ASSERT_EQ(model.tree().notes(place), built.notes(place)) << round;
+            if (place) {
+                ASSERT_EQ(model.tree().noteCount(*place), built.noteCount(*place)) << round;
+                ASSERT_EQ(model.tree().isEmpty(*place), built.isEmpty(*place)) << round;
+            }
+        }
+        ASSERT_EQ(model.tree().folders().size(), built.folders().size()) << round;
     }
 }
 

@@ -76,12 +76,20 @@ std::vector<std::vector<Uuid>> noteLists(const FolderTree& tree) {
     return lists;
 }
 
+/// Every folder's count and whether it is empty, in the order of `flattened()`.
+std::vector<std::pair<std::size_t, bool>> counts(const FolderTree& tree) {
+    std::vector<std::pair<std::size_t, bool>> each;
+    for (const auto& [folder, depth] : tree.flattened())
+        each.emplace_back(tree.noteCount(folder.id), tree.isEmpty(folder.id));
+    return each;
+}
+
 TEST(FolderTree, UpdatedInPlaceItIsAsIfBuiltAnew) {
-    const std::vector<FolderMeta> folders{folder(1, "A"), folder(2, "B", 1), folder(3, "C")};
+    const std::vector<FolderMeta> folders{folder(1, "A"), folder(2, "B", 1), folder(3, "C"), folder(5, "D", 2)};
     std::mt19937 random(7);
     const auto anyNote = [&] {
         // Few dates, so that many notes tie, and a folder that is gone now and then.
-        NoteMeta meta = note("", static_cast<int>(random() % 5), static_cast<int>(random() % 3));
+        NoteMeta meta = note("", static_cast<int>(random() % 6), static_cast<int>(random() % 3));
         meta.pinned = random() % 4 == 0;
         if (meta.folder == place(4))
             meta.folder = sampleID(99);
@@ -119,7 +127,9 @@ TEST(FolderTree, UpdatedInPlaceItIsAsIfBuiltAnew) {
         std::ranges::sort(came);
         notes = std::move(next);
         tree.updateNotes(gone, came, notes);
-        ASSERT_EQ(noteLists(tree), noteLists(FolderTree(folders, notes))) << round;
+        const FolderTree built(folders, notes);
+        ASSERT_EQ(noteLists(tree), noteLists(built)) << round;
+        ASSERT_EQ(counts(tree), counts(built)) << round;
     }
 }
 
@@ -135,7 +145,7 @@ TEST(FolderTree, AnEmptyFolderTakenOutIsAsIfNeverThere) {
         EXPECT_EQ(outline(tree), outline(built));
         EXPECT_EQ(tree.folders().size(), built.folders().size());
         EXPECT_FALSE(tree.isInside(sampleID(gone), sampleID(1)));
-        EXPECT_EQ(tree.isEmpty(sampleID(1)), built.isEmpty(sampleID(1)));
+        EXPECT_EQ(counts(tree), counts(built));
     }
 }
 

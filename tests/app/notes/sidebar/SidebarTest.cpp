@@ -318,11 +318,15 @@ TEST_F(SidebarTest, RowsThatFollowEachChangeAreThoseOfARebuild) {
     for (int number = 0; number < 18; ++number)
         notes.push_back(
             addNote("Note " + QString::number(number), places[static_cast<std::size_t>(number) % places.size()]));
+    // And a folder that holds no note.
+    const Uuid bare = makeFolder("F", places[5]);
+    std::vector<std::optional<Uuid>> folders = places;
+    folders.emplace_back(bare);
     std::mt19937 random(5);
     const auto any = [&](const auto& list) { return list.at(random() % list.size()); };
-    for (int round = 0; round < 120; ++round) {
+    for (int round = 0; round < 160; ++round) {
         const Uuid note = any(notes);
-        switch (random() % 7) {
+        switch (random() % 8) {
         case 5:
             // A blank note that the next one replaces: one change takes a note out and puts one in.
             model.newNote(any(places));
@@ -335,11 +339,21 @@ TEST_F(SidebarTest, RowsThatFollowEachChangeAreThoseOfARebuild) {
         case 0:
             model.togglePin(note);
             break;
-        case 4:
-            // An empty folder that comes and goes, in a folder that shows it or hides it.
-            model.newFolder("Empty", any(places));
+        case 4: {
+            // An empty folder that comes and goes, in a folder that shows it or hides it, or that is collapsed
+            // before the deletion ends; often in the folder that it alone keeps from being empty.
+            const auto parent = random() % 2 == 0 ? bare : any(places);
+            model.newFolder("Empty", parent);
             model.deleteFolder(model.selectedFolderID().value());
+            if (parent && random() % 2 == 0)
+                model.setCollapsed(*parent, true);
             settle();
+            break;
+        }
+        case 6:
+            // Changes in a collapsed folder show only in the counts of the folders above.
+            if (const auto folder = any(folders))
+                model.setCollapsed(*folder, !model.collapsedFolders().contains(*folder));
             break;
         case 1:
             model.moveNote(note, any(places));
@@ -347,6 +361,9 @@ TEST_F(SidebarTest, RowsThatFollowEachChangeAreThoseOfARebuild) {
         case 2:
             model.deleteNote(note);
             std::erase(notes, note);
+            // A new note shows the folder that it goes in.
+            QCoreApplication::processEvents();
+            ASSERT_EQ(contents(rows), contents(SidebarRows(model))) << round;
             notes.push_back(addNote("New", any(places)));
             break;
         default: {
@@ -364,7 +381,8 @@ TEST_F(SidebarTest, RowsThatFollowEachChangeAreThoseOfARebuild) {
         });
         const SidebarRows rebuilt(model);
         ASSERT_EQ(contents(rows), contents(rebuilt)) << round;
-        ASSERT_EQ(rows.item(list.currentIndex()), model.sidebarSelection()) << round;
+        // A selection in a collapsed folder has no row.
+        ASSERT_EQ(list.currentIndex(), rows.indexOf(model.sidebarSelection())) << round;
         // The rows stand where a layout made anew puts them.
         const auto rects = [&] {
             std::vector<QRect> each;
