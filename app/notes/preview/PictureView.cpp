@@ -1,10 +1,17 @@
 #include "app/notes/preview/PictureView.h"
 
+#include "app/platform/Conversions.h"
+
 #include <QPainter>
 
 namespace wrenly {
 
 PictureView::PictureView(QImage picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {}
+
+PictureView::~PictureView() {
+    releaseSecret(scaled_);
+    releaseSecret(picture_);
+}
 
 int PictureView::heightForWidth(int width) const {
     return shownSize(width).height();
@@ -19,6 +26,7 @@ void PictureView::paintEvent(QPaintEvent*) {
     const QSize size = shownSize(width());
     const QSize pixels = size * devicePixelRatio();
     if (scaled_.size() != pixels) {
+        releaseSecret(scaled_);
         scaled_ = picture_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         scaled_.setDevicePixelRatio(devicePixelRatio());
     }
