@@ -1,6 +1,7 @@
 #include "app/notes/preview/PictureView.h"
 
 #include "app/platform/Conversions.h"
+#include "app/platform/WipingFrees.h"
 
 #include <QPainter>
 
@@ -27,6 +28,7 @@ void PictureView::paintEvent(QPaintEvent*) {
     const QSize pixels = size * devicePixelRatio();
     if (scaled_.size() != pixels) {
         releaseSecret(scaled_);
+        const WipingFrees wiping; // Scaling first converts a picture of some formats, and frees the copy.
         scaled_ = picture_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         scaled_.setDevicePixelRatio(devicePixelRatio());
     }
