@@ -42,6 +42,12 @@ void releaseSecret(QByteArray& bytes) {
     bytes = QByteArray();
 }
 
+void releaseSecret(QImage& image) {
+    if (image.isDetached())
+        wipe(const_cast<uchar*>(image.constBits()), static_cast<std::size_t>(image.sizeInBytes()));
+    image = QImage();
+}
+
 ByteView asBytes(const QByteArray& bytes) {
     return asBytes(std::string_view(bytes.constData(), bytes.size()));
 }

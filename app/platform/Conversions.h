@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 
 // Between the core's types and Qt's.
@@ -22,9 +23,10 @@ QByteArray toQByteArray(ByteView bytes);
 /// For plain bytes of an attachment: the copy, with `plain` wiped and emptied.
 QByteArray takeSecret(Bytes& plain);
 
-/// Lets go of bytes that held something secret. They are wiped unless another copy still shares them, whose holder is
-/// then the last and the one to call this.
+/// Lets go of bytes or pixels that held something secret. They are wiped unless another copy still shares them, whose
+/// holder is then the last and the one to call this.
 void releaseSecret(QByteArray& bytes);
+void releaseSecret(QImage& image);
 ByteView asBytes(const QByteArray& bytes);
 
 QDateTime toQDateTime(Date date);

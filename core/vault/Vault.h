@@ -232,7 +232,7 @@ private:
     void updateHeader(const std::function<void(VaultHeader&)>& change);
 
     void migrateVersion1();
-    /// The metadata to write, for each text whose own does not open.
+    /// The metadata to write, for each text that opens and whose own does not.
     std::vector<NoteMeta> version1Notes() const;
     void bumpVersion(std::int64_t to, std::string_view backup);
 

@@ -41,12 +41,17 @@ UuidSet listBodies(const Path& vault) {
     }
 }
 
-std::string titleOf(const Vault& vault, const Uuid& id) {
+/// None for a text that does not open, which loading passes over as well. A text that cannot be read at the moment
+/// may open later, and its entry in the note list would be lost if the step went on without it.
+std::optional<std::string> titleOf(const Vault& vault, const Uuid& id) {
     try {
         return NoteMeta::titleFrom(vault.readNote(id).body);
+    } catch (const FileError& error) {
+        if (!error.isMissing())
+            throw VaultError(VaultError::migrationFailed, "Note " + id.upper() + " couldn't be decrypted.");
     } catch (const std::runtime_error&) {
-        throw VaultError(VaultError::migrationFailed, "Note " + id.upper() + " couldn't be decrypted.");
     }
+    return std::nullopt;
 }
 
 /// The first backup of a name is the one that stays.
@@ -80,7 +85,6 @@ bool Vault::migrateIfNeeded() {
 }
 
 std::vector<NoteMeta> Vault::version1Notes() const {
-    const auto list = readNoteList(url_, key_);
     // The version lies in the clear, so a vault of any version may say 1. Metadata that opens under the vault key was
     // written by version 2 or later, or by an earlier try of this step, and knows more than the list and the text.
     const auto hasMeta = [&](const Uuid& id) {
@@ -94,15 +98,21 @@ std::vector<NoteMeta> Vault::version1Notes() const {
     std::vector<NoteMeta> notes;
     for (const Uuid& id : listBodies(url_)) {
         if (hasMeta(id))
-            continue; // Nor is its text read, so a text that does not open cannot stop the step.
-        const std::string title = titleOf(*this, id); // Also proves, of a listed note, that it opens.
-        if (const auto listed = list.find(id); listed != list.end()) {
-            notes.push_back(listed->second);
-            continue;
+            continue; // Nor is its text read.
+        if (const std::optional<std::string> title = titleOf(*this, id)) {
+            const auto status = fileStatus(itemURL(items::noteBody, id));
+            const Date date = status ? status->modified : currentDate();
+            notes.push_back({.id = id, .title = *title, .created = date, .modified = date});
         }
-        const auto status = fileStatus(itemURL(items::noteBody, id));
-        const Date date = status ? status->modified : currentDate();
-        notes.push_back({.id = id, .title = title, .created = date, .modified = date});
+    }
+    // Only a note without metadata of its own needs the list. A vault whose version was lowered has none of them, and
+    // any list in it may have been planted.
+    if (notes.empty())
+        return notes;
+    const auto list = readNoteList(url_, key_);
+    for (NoteMeta& note : notes) {
+        if (const auto listed = list.find(note.id); listed != list.end())
+            note = listed->second;
     }
     return notes;
 }

@@ -5,6 +5,9 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <fcntl.h>
@@ -76,6 +79,36 @@ std::vector<std::string> findInMemory(pid_t pid, const std::map<std::string, std
     ::close(memory);
     return found;
 }
+
+/// A picture that compression barely shrinks, so that its file, its rows as the PNG decoder unpacks them and its pixels
+/// as the program holds them all differ: 96 × 96 pixels of noise over a band of `colour` that shows it on screen.
+struct NoisyPicture {
+    explicit NoisyPicture(QRgb colour) : pixels(96, 128, QImage::Format_RGB32) {
+        for (int y = 0; y < pixels.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+            for (int x = 0; x < pixels.width(); ++x)
+                row[x] = y < 96 ? QRandomGenerator::global()->generate() | 0xff000000 : colour | 0xff000000;
+        }
+        QBuffer png;
+        pixels.save(&png, "png");
+        file = png.data().toStdString();
+    }
+
+    /// About 64 bytes from the middle of a row of noise, as the decoder unpacks it (red, green, blue) and as a picture
+    /// in memory holds it (blue, green, red, opaque).
+    std::string unpackedRow() const {
+        std::string row;
+        for (int x = 24; x < 24 + 21; ++x) {
+            const QRgb pixel = pixels.pixel(x, 48);
+            row += {char(qRed(pixel)), char(qGreen(pixel)), char(qBlue(pixel))};
+        }
+        return row;
+    }
+    std::string decodedRow() const { return {reinterpret_cast<const char*>(pixels.constScanLine(48)) + 4 * 24, 64}; }
+
+    QImage pixels;
+    std::string file;
+};
 
 class SecrecyTest : public MediaFixture {
 protected:
@@ -173,7 +206,9 @@ TEST_F(SecrecyTest, NoSecretIsWrittenAnywhereAndNoNetworkIsUsed) {
 TEST_F(SecrecyTest, AfterLockNoKeyAndNoAttachmentThatWasShownIsLeftInMemory) {
     vault = program.addVault();
     const TemporaryFolder outside;
-    putFile(outside / "kestrel.png", picture());
+    const NoisyPicture noisy(pictureColor);
+    ASSERT_GT(noisy.file.size(), 3 * 96 * 96);
+    putFile(outside / "kestrel.png", noisy.file);
     const auto store = [&](const std::string& title, const Path& file, const std::string& type) {
         const AttachmentMeta meta = vault->addAttachment(file, file.filename().string(), type);
         const std::string content = contentsOf(file);
@@ -183,6 +218,9 @@ TEST_F(SecrecyTest, AfterLockNoKeyAndNoAttachmentThatWasShownIsLeftInMemory) {
         addNote(*vault, title + "\n![link](" + std::string(attachmentLinkPrefix) + meta.id.upper() + ")");
     };
     store("kestrel picture", outside / "kestrel.png", "image/png");
+    secrets["64 bytes from the middle of kestrel.png"] = noisy.file.substr(noisy.file.size() / 2, 64);
+    secrets["a row of kestrel.png as the decoder unpacks it"] = noisy.unpackedRow();
+    secrets["a row of kestrel.png as decoded"] = noisy.decodedRow();
     store("kestrel papers", fixturePath("media/pages.pdf"), "application/pdf");
     store("kestrel film", fixturePath("media/colours.mp4"), "video/mp4");
     secrets["the vault key"] = asText(vault->exportKey());
@@ -196,6 +234,9 @@ TEST_F(SecrecyTest, AfterLockNoKeyAndNoAttachmentThatWasShownIsLeftInMemory) {
     waitForColor(pdfColor);
     click("kestrel film");
     playVideo();
+    // Once more, so that nothing has used again the memory that the lock lets go of.
+    click("kestrel picture");
+    waitForColor(pictureColor);
     desktop.press("ctrl+l");
     waitUntilLocked();
 

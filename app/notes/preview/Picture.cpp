@@ -1,5 +1,7 @@
 #include "app/notes/preview/Picture.h"
 
+#include "app/platform/WipingFrees.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
@@ -98,6 +100,8 @@ QImage decodeSvg(const QByteArray& bytes, QSize bounds) {
 QImage decodePicture(const QByteArray& bytes, QSize bounds) {
     muteDecoders();
     const QScopedValueRollback decoding(isDecoding, true);
+    // The decoders free unwiped what they read and unpack: the file's bytes, its rows and zlib's window.
+    const WipingFrees wiping;
 
     QBuffer buffer;
     buffer.setData(bytes);

@@ -12,6 +12,7 @@ public:
     static constexpr QSize largestSize{680, 560};
 
     explicit PictureView(QImage picture, QWidget* parent = nullptr);
+    ~PictureView() override;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -22,6 +23,7 @@ protected:
 private:
     QSize shownSize(int width) const;
 
+    /// Both are wiped when they go.
     QImage picture_;
     QImage scaled_;
 };

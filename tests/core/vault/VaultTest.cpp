@@ -252,6 +252,7 @@ TEST_F(VaultTest, RefusesAsDamagedAFileLongerThanAnyItWritesAndReadsNoFurther) {
         {at / "index.wrn", items::maxNoteListSize,
          [&] {
              editHeader("\"version\": 4", "\"version\": 1");
+             std::filesystem::remove(fileOf(items::noteMeta, note.id)); // Only then is the list read.
              EXPECT_THAT([&] { Vault::unlock(at, testPassword)->migrateIfNeeded(); },
                          raises(VaultError::migrationFailed));
          }},

@@ -78,6 +78,38 @@ TEST_F(VaultUpgradesTest, KeepsTheMetadataOfAVaultWhoseVersionWasLowered) {
     }
 }
 
+TEST_F(VaultUpgradesTest, PassesOverAPlantedTextOrNoteListOfAVaultWhoseVersionWasLowered) {
+    addNote(*vault, "its own");
+    const Path text = fileOf(items::noteBody, Uuid::random());
+    const Path list = at / "index.wrn";
+    const auto notes = filesUnder(at / "notes");
+    for (const std::vector<Path>& planted : std::vector<std::vector<Path>>{{text}, {list}, {text, list}}) {
+        for (const Path& file : planted)
+            putFile(file, "WRN1 planted");
+        editHeader("\"version\": 4", "\"version\": 1");
+        vault = Vault::unlock(at, testPassword);
+        EXPECT_TRUE(vault->migrateIfNeeded()) << planted.size() << planted.front();
+        EXPECT_EQ(Vault::readHeader(at).version, 4);
+        for (const Path& file : planted) {
+            EXPECT_EQ(contentsOf(file), "WRN1 planted");
+            std::filesystem::remove(file);
+        }
+        EXPECT_EQ(filesUnder(at / "notes"), notes);
+    }
+}
+
+TEST_F(VaultUpgradesTest, PassesOverAVersion1TextThatDoesNotOpen) {
+    openSample("version-1");
+    plant(items::noteBody, sampleID(12), "\xFF");
+    putFile(fileOf(items::noteBody, Uuid::random()), "WRN1 planted");
+
+    EXPECT_TRUE(vault->migrateIfNeeded());
+    EXPECT_THAT(vault->loadNotes(),
+                ElementsAre(NoteMeta{sampleID(11), "From the list", true, sampleDate, sampleDate, {}}));
+    EXPECT_THAT(listFolder(at / "notes"), SizeIs(4));
+    EXPECT_EQ(Vault::readHeader(at).version, 4);
+}
+
 TEST_F(VaultUpgradesTest, KeepsTheLongestTitleThatANoteListHolds) {
     openSample("version-1");
     const NoteMeta listed{sampleID(11), std::string(items::maxNoteListSize - 1024, 't'), true, sampleDate, sampleDate};
@@ -112,10 +144,10 @@ TEST_F(VaultUpgradesTest, WritesNothingUnlessEverythingCanBeRead) {
     expectRefusal("The note list (index.wrn) couldn't be read.");
     disk.fail(FailingFileSystem::listing, "notes");
     expectRefusal("Couldn't read “notes”: Input/output error.");
+    disk.fail(FailingFileSystem::reading, fileOf(items::noteBody, sampleID(11)).filename());
+    expectRefusal("Note ABCDEF00-0000-4000-8000-000000000011 couldn't be decrypted.");
     disk.heal();
 
-    plant(items::noteBody, sampleID(11), "\xFF");
-    expectRefusal("Note ABCDEF00-0000-4000-8000-000000000011 couldn't be decrypted.");
     putFile(at / "index.wrn", "?");
     expectRefusal("The note list (index.wrn) couldn't be read.");
 }
