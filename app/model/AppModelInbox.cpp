@@ -45,7 +45,6 @@ std::optional<QString> noticeOf(Outcome<InboxImport>& import) {
 /// What an import on another thread did. The outcome holds none of it where the inbox held no item.
 struct AppModel::ImportedInbox {
     InboxImport import;
-    std::vector<FolderMeta> folders; ///< Read once the import has made notes.
 };
 
 std::optional<AppModel::SharedThing> AppModel::sharedThing(const QMimeData& pasteboard) {
@@ -117,10 +116,7 @@ void AppModel::startInboxImport() {
         [vault = vault_]() -> std::optional<ImportedInbox> {
             if (Vault::inboxItems({vault->inboxURL()}).empty())
                 return std::nullopt; // Another import took them meanwhile.
-            ImportedInbox imported{vault->importInbox(), {}};
-            if (!imported.import.notes.empty())
-                imported.folders = vault->loadFolders(); // The import may have made the "Inbox" folder.
-            return imported;
+            return ImportedInbox{vault->importInbox()};
         },
         [this, vault = vault_, requests = std::move(requests)](Outcome<std::optional<ImportedInbox>> imported) {
             const Update update(*this);
@@ -154,9 +150,13 @@ std::vector<NoteMeta> AppModel::takeImport(Outcome<std::optional<ImportedInbox>>
     if (!import || import.value().notes.empty())
         return {};
 
-    // Rebuilding the tree of a large vault for folders that are as they were would keep the window waiting.
-    if (std::vector<FolderMeta>& folders = imported.value()->folders; folders != folders_)
-        setFolders(std::move(folders));
+    // The import may have made the "Inbox" folder, and makes no other. The folders are not read again: the user may
+    // have changed them meanwhile, and rebuilding the tree of a large vault for them would keep the window waiting.
+    if (std::ranges::none_of(folders_, [](const FolderMeta& folder) { return folder.id == Vault::inboxFolderID; }))
+        if (auto inbox = Outcome<FolderMeta>::of([&] { return vault_->readFolder(Vault::inboxFolderID); })) {
+            folders_.push_back(std::move(inbox.value()));
+            setFolders(std::move(folders_));
+        }
     putNotes(import.value().notes);
     updateContentMatches();
     return std::move(import.value().notes);

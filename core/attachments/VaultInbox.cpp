@@ -243,8 +243,9 @@ AttachmentMeta Vault::importAttachment(InboxCrypto::Reader& item, const IsLinked
         removeUnfinishedCopies(about.id);
         return *std::move(stored);
     }
-    // Otherwise a note links the user's attachment of that id, whose files may be gone or set aside just now.
-    if (linked)
+    // Otherwise a note links the user's attachment of that id, whose files may be gone or set aside just now. A record
+    // set aside proves one too, even while the text that links it is away.
+    if (linked || hasSetAsideRecord(about.id))
         throw VaultError(VaultError::corrupted);
     if (header().stripMetadata.value_or(false) && PhotoMetadata::canStrip(about.type) &&
         about.size <= PhotoMetadata::maxSize) {

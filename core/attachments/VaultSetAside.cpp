@@ -339,6 +339,15 @@ bool Vault::settleSetAsideAttachment(const Uuid& id, const std::vector<std::stri
     return true;
 }
 
+bool Vault::hasSetAsideRecord(const Uuid& id) const {
+    const Path folder = url_ / attachmentFile.subfolder;
+    const SetAsideFiles found = setAsideIn(folder, {attachmentFile, items::attachmentMeta});
+    const auto versions = found.find(id);
+    return versions != found.end() && std::ranges::any_of(versions->second, [&](const SetAsideFile& file) {
+               return setAsideRecord(id, folder / file.name).has_value();
+           });
+}
+
 std::optional<AttachmentMeta> Vault::setAsideRecord(const Uuid& id, const Path& file) const {
     const std::optional<BudgetedBytes> record = readVersion(file, items::attachmentMeta.maxSize);
     return record ? recordIn(id, record->bytes) : std::nullopt;

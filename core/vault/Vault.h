@@ -271,6 +271,8 @@ private:
     /// The record of a version set aside, if it is one of this id's.
     std::optional<AttachmentMeta> setAsideRecord(const Uuid& id, const Path& file) const;
     std::optional<AttachmentMeta> recordIn(const Uuid& id, ByteView record) const;
+    /// Whether a version set aside opens as a record of this attachment, which is then the user's.
+    bool hasSetAsideRecord(const Uuid& id) const;
     bool opensUnder(const ItemKind& kind, const Uuid& id, const Path& file) const;
     /// Whether the attachment's own record and file open together in full.
     bool ownOpensInFull(const Uuid& id) const;

@@ -100,6 +100,14 @@ void FakeScheduler::releaseOne() {
     settle();
 }
 
+void FakeScheduler::runOneUnsettled() {
+    if (!held_.empty()) {
+        threads_.emplace_back(std::move(held_.front()));
+        held_.pop_front();
+    }
+    join();
+}
+
 void FakeScheduler::releaseNewest() {
     std::rotate(held_.begin(), held_.end() - 1, held_.end());
     releaseOne();

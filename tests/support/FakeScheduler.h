@@ -44,6 +44,9 @@ public:
     /// The same for the newest, of which there has to be one.
     void releaseNewest();
 
+    /// Runs the oldest held task to its end, and leaves what it posted to `settle()`.
+    void runOneUnsettled();
+
 private:
     struct Alarm;
     struct Handle;

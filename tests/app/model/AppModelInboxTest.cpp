@@ -71,6 +71,26 @@ TEST_F(Sharing, AnUnlockImportsOnAnotherThreadAndThenListsWhatItMade) {
     EXPECT_EQ(model.folders().at(0).name, "Inbox");
 }
 
+TEST_F(Sharing, FoldersChangedWhileAnImportIsUnderWayStayAsTheUserLeftThem) {
+    const Uuid trips = makeFolder("Trips");
+    model.lock();
+    EXPECT_EQ(share("text/plain", "Call the plumber"), "saved");
+    platform.scheduler().hold();
+    model.unlock(password);
+    platform.scheduler().releaseOne();
+
+    // The import has read the folders by the time these changes come, and tells of itself after them.
+    platform.scheduler().runOneUnsettled();
+    model.newFolder("Recipes", std::nullopt);
+    model.renameFolder(trips, "Journeys");
+    platform.scheduler().release();
+    EXPECT_THAT(titles(), UnorderedElementsAre("Call the plumber"));
+    std::vector<std::string> names;
+    for (const FolderMeta& folder : model.folders())
+        names.push_back(folder.name);
+    EXPECT_THAT(names, UnorderedElementsAre("Inbox", "Recipes", "Journeys"));
+}
+
 TEST_F(Sharing, IntoTheOpenVaultSavesTheEditorAndOpensTheNewNote) {
     const Uuid note = makeNote("Draft");
     type(" two");

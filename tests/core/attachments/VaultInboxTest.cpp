@@ -462,6 +462,35 @@ TEST_F(VaultInboxTest, AnItemNeverTakesTheIdOfAnAttachmentThatANoteLinks) {
     }
 }
 
+/// A note that is missing proves nothing: one who can write to the folder may take its text away while the item comes,
+/// and put it back afterwards.
+TEST_F(VaultInboxTest, AnItemNeverTakesTheIdOfAnAttachmentSetAsideWhileItsNoteIsAway) {
+    const Path attachments = vault->url() / "attachments";
+    const AttachmentMeta meta =
+        vault->addAttachment(patternBytes(70'000), "photo.jpg", "image/jpeg", Uuid::random(), sampleDate);
+    const Uuid note = Uuid::random();
+    vault->writeNote(note, "Look: " + AttachmentFormat::markdown(meta) + '\n');
+    for (const std::string extension : {".att", ".attmeta"})
+        std::filesystem::rename(attachments / (meta.id.lower() + extension),
+                                attachments / (meta.id.lower() + ".sync-conflict-20250101-000000-ABCDEFG" + extension));
+    const Path text = vault->url() / "notes" / (note.lower() + ".wrn");
+    const Path away = folder / "away.wrn";
+    std::filesystem::rename(text, away);
+    const Path item = shareFileAs(meta.id, patternBytes(5));
+    const auto before = filesUnder(vault->url());
+
+    EXPECT_THAT(vault->importInbox(), imported(0, 1));
+    EXPECT_EQ(filesUnder(vault->url()), before);
+    std::filesystem::remove(item);
+
+    std::filesystem::rename(away, text);
+    VaultSnapshot passedOver;
+    vault->settleSetAside("Study", passedOver);
+    vault->removeSetAside(currentDate() + 1h);
+    EXPECT_EQ(vault->openAttachment(meta.id)->readAll(), patternBytes(70'000));
+    EXPECT_EQ(vault->attachmentMeta(meta.id).name, "photo.jpg");
+}
+
 TEST_F(VaultInboxTest, AnItemSentAgainDoesNotRewriteTheAttachmentOfItsNote) {
     const Path item = shareFile(patternBytes(70'000));
     const std::string sent = contentsOf(item);
