@@ -163,6 +163,9 @@ void UnlockView::showHint() {
     setHelp(hintButton_, showHint_ ? "Hide password hint" : "Show password hint");
     hint_->setText("Hint: " + hint);
     hint_->setVisible(showHint_ && !hint.isEmpty());
+    // The button keeps the focus, so a screen reader hears the hint as the button's new description.
+    if (hint_->isVisibleTo(this))
+        hintButton_->setAccessibleDescription(hint_->text());
 }
 
 void UnlockView::showButtons() {

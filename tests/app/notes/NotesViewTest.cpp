@@ -87,6 +87,28 @@ TEST_F(NotesViewTest, EditAndPreviewAreOneChoiceOfTwoForAssistiveTools) {
     EXPECT_THAT(segments(), ElementsAre("Edit", "Preview (checked)"));
 }
 
+TEST_F(NotesViewTest, AssistiveToolsReadKeysAsTheDesktopNamesThem) {
+    static const QRegularExpression signs("[⌘⌥⇧⌃⌫]");
+    const auto readWithSigns = [&] {
+        QStringList found;
+        for (QAccessibleInterface* each : accessibleDescendants(accessible(*view))) {
+            for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description}) {
+                if (const QString text = each->text(kind); text.contains(signs))
+                    found << text;
+            }
+        }
+        return found;
+    };
+    makeNote("");
+    EXPECT_THAT(readWithSigns(), ElementsAre());
+    EXPECT_EQ(accessible(button("Lock (Ctrl+L)")).text(QAccessible::Description), "Lock (Ctrl+L)");
+    EXPECT_EQ(button("Lock (Ctrl+L)").toolTip(), "Lock (⌘L)");
+
+    makeNote("Some text");
+    EXPECT_EQ(child<MarkdownPreview>().toolTip(), "Double-click or press ⌘E to edit");
+    EXPECT_THAT(readWithSigns(), ElementsAre());
+}
+
 TEST_F(NotesViewTest, ANoteWithTextOpensInThePreviewAndAnEmptyOneWithTheCaret) {
     const Uuid note = makeNote("Some text");
     model.openNote(std::nullopt);

@@ -1,0 +1,61 @@
+#include "tests/desktop/DesktopFixture.h"
+
+namespace wrenly {
+namespace {
+
+/// What a screen reader reads, which keeps what it read of an object until it is told of a change.
+class Reading : public DesktopFixture {
+protected:
+    void SetUp() override { screen.listenToChanges(); }
+
+    /// Waits until the focused element has this name.
+    Element waitForFocused(const std::string& name) {
+        Element found;
+        waitFor("“" + name + "” to have the keyboard", [&] {
+            const auto focused = screen.find(name);
+            found = focused.value_or(Element{});
+            return focused && focused->isFocused;
+        });
+        return found;
+    }
+
+    /// Waits until the reader has been told that this element's description changed.
+    void waitForNewDescription(const Element& element) {
+        std::vector<ScreenReader::Change> seen;
+        waitFor("the new description of “" + element.name + "” to be told", [&] {
+            for (const ScreenReader::Change& change : screen.changes())
+                seen.push_back(change);
+            return std::ranges::any_of(seen, [&](const ScreenReader::Change& change) {
+                return change.path == element.object.path && change.property == "accessible-description";
+            });
+        });
+    }
+};
+
+TEST_F(Reading, TheHintIsToldWhenItAppearsAndTheButtonsNewWordsAreTold) {
+    vault = program.addVault();
+    vault->changePassword(Program::password, Program::password, "The first dog", KDFParams::fastForTesting());
+    program.start();
+    waitForFocused("Master password");
+
+    desktop.press("Tab");
+    const Element button = waitForFocused("Show password hint");
+    EXPECT_EQ(screen.description(button), "Show password hint");
+    screen.changes();
+    desktop.press("space");
+    waitForNewDescription(button);
+    EXPECT_EQ(screen.description(button), "Hint: The first dog");
+    EXPECT_TRUE(screen.find("Hide password hint", "push button"));
+
+    desktop.press("space");
+    waitForNewDescription(button);
+    EXPECT_EQ(screen.description(button), "Show password hint");
+
+    desktop.press("shift+Tab");
+    unlock();
+    const Element lock = screen.waitFor("Lock (Ctrl+L)", "push button");
+    EXPECT_EQ(screen.description(lock), "Lock (Ctrl+L)");
+}
+
+} // namespace
+} // namespace wrenly
