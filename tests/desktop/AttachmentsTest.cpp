@@ -24,6 +24,19 @@ protected:
         waitForAttachment(name);
         desktop.press("ctrl+e");
     }
+
+    /// The menu button of the one attachment in view, which is named by its file.
+    Element exportButton() {
+        std::optional<Element> found;
+        waitFor("the attachment's menu button", [&] {
+            for (Element& element : screen.elements()) {
+                if (element.name.starts_with("Export, metadata: "))
+                    found = std::move(element);
+            }
+            return found.has_value();
+        });
+        return *found;
+    }
 };
 
 TEST_F(AttachmentsTest, APastedPictureIsStoredShownAndGoneAfterALock) {
@@ -46,7 +59,7 @@ TEST_F(AttachmentsTest, ACopiedPictureReachesAnotherProgram) {
     desktop.press("ctrl+e");
     waitForColor(pictureColor);
 
-    click("Export, metadata");
+    desktop.click(exportButton().frame.center());
     desktop.press("Down Down Return");
     click("Copy Unencrypted");
 
@@ -63,10 +76,10 @@ TEST_F(AttachmentsTest, AnAttachedPdfIsShownAndExported) {
     // The menu is under the pages.
     desktop.click(screen.waitFor("Preview", "label").frame.topLeft() + QPoint(8, 8));
     desktop.press("End");
-    waitFor("the end of the note", [&] {
-        return screen.waitFor("Preview", "label").frame.contains(screen.waitFor("Export, metadata").frame);
-    });
-    click("Export, metadata");
+    waitFor("the end of the note",
+            [&] { return screen.waitFor("Preview", "label").frame.contains(exportButton().frame); });
+    EXPECT_EQ(exportButton().name, "Export, metadata: pages.pdf");
+    desktop.click(exportButton().frame.center());
     desktop.press("Down Return");
     click("Export Unencrypted Copy…");
     const Path copy = desktop.home() / "copy.pdf";

@@ -7,6 +7,7 @@
 #include "app/platform/Conversions.h"
 #include "app/platform/Platform.h"
 #include "app/platform/Workspace.h"
+#include "app/widgets/Accessibility.h"
 #include "app/widgets/Theme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -45,6 +46,7 @@ MarkdownPreview::MarkdownPreview(AppModel& model, QWidget* parent) : QTextBrowse
     setLineWrapMode(FixedPixelWidth);
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
+    leaveFocusToProxy(*viewport());
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         if (isOpenableLink(url))
