@@ -57,5 +57,22 @@ TEST_F(Reading, TheHintIsToldWhenItAppearsAndTheButtonsNewWordsAreTold) {
     EXPECT_EQ(screen.description(lock), "Lock (Ctrl+L)");
 }
 
+TEST_F(Reading, AMenuOpenedFromTheKeyboardIsHeardAtItsFirstItem) {
+    startUnlocked();
+    typeNewNote("Title");
+    screen.listenToFocus();
+    for (int step = 0; step < 10 && !screen.find("Heading", "push button")->isFocused; ++step) {
+        desktop.press("shift+Tab");
+        waitFor("the focus to move", [&] { return !screen.focusChanges().empty(); });
+    }
+    desktop.press("space");
+    waitFor("the first heading to be heard", [&] {
+        return std::ranges::any_of(screen.focusChanges(),
+                                   [](const Element& element) { return element.name == "Heading 1  Ctrl+1"; });
+    });
+    desktop.press("Return");
+    waitFor("the heading", [&] { return noteTexts(*vault) == std::vector<std::string>{"# Title"}; });
+}
+
 } // namespace
 } // namespace wrenly
