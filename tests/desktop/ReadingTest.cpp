@@ -74,5 +74,27 @@ TEST_F(Reading, AMenuOpenedFromTheKeyboardIsHeardAtItsFirstItem) {
     waitFor("the heading", [&] { return noteTexts(*vault) == std::vector<std::string>{"# Title"}; });
 }
 
+TEST_F(Reading, DeletingANoteWithTheRowsButtonLeavesTheFocusOnTheList) {
+    startUnlocked();
+    typeNewNote("Gone soon");
+    desktop.press("Escape");
+    waitForFocused("Notes and folders");
+    desktop.press("Down");
+    waitForFocused("Gone soon");
+    screen.listenToFocus();
+    desktop.press("Tab");
+    waitForFocused("Delete note… (Ctrl+Backspace)");
+    desktop.press("space");
+    waitForFocused("Cancel");
+    desktop.press("Tab");
+    waitForFocused("Delete");
+    screen.focusChanges();
+    desktop.press("space");
+    waitFor("the note to go", [&] { return noteTexts(*vault).empty(); });
+    waitForFocused("Notes and folders");
+    for (const Element& element : screen.focusChanges())
+        EXPECT_NE(element.name, "Folder");
+}
+
 } // namespace
 } // namespace wrenly

@@ -237,6 +237,25 @@ TEST_F(FilledSidebarTest, TheTrashButtonDeletesOnlyAnEmptyFolderWithoutAsking) {
     EXPECT_THAT(outline(), ElementsAre("Notes", "Work 0", "Pears", "Apples"));
 }
 
+TEST_F(FilledSidebarTest, DeletingWithTheTrashButtonLeavesTheFocusOnTheList) {
+    model.openNote(apples);
+    list.rowButton().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&list.rowButton(), Qt::Key_Space);
+    button("Delete").click();
+    activate();
+    EXPECT_FALSE(model.selectedID());
+    EXPECT_EQ(QApplication::focusWidget(), &list);
+
+    model.deleteNote(budget);
+    settle();
+    model.select(SidebarItem::folder(plans));
+    list.rowButton().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&list.rowButton(), Qt::Key_Space);
+    settle();
+    EXPECT_THAT(outline(), Not(Contains(".Plans 0")));
+    EXPECT_EQ(QApplication::focusWidget(), &list);
+}
+
 TEST_F(FilledSidebarTest, TheTrashButtonIsListedAndAloneInReportingTheFocus) {
     model.openNote(apples);
     QAccessibleInterface& window = accessible(*view);
