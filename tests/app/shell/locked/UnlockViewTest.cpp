@@ -5,6 +5,8 @@
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/support/AccessibleTree.h"
 
+#include <QAbstractItemView>
+
 namespace wrenly {
 namespace {
 
@@ -107,6 +109,21 @@ TEST_F(UnlockViewTest, ThePickerIsLabelledForAssistiveTools) {
     for (const auto& [label, relation] : accessible(picker()).relations(QAccessible::Label))
         labels << label->text(QAccessible::Name);
     EXPECT_THAT(labels, testing::ElementsAre("Vault"));
+}
+
+TEST_F(UnlockViewTest, VaultsOfTheSameNameAreToldApartByTheirFolders) {
+    addOtherVault("Old/Notes");
+    EXPECT_EQ(pickerEntries().mid(0, 2), QStringList({"Notes", "Notes"}));
+
+    picker().showPopup();
+    QStringList told;
+    for (QAccessibleInterface* each : accessibleDescendants(accessible(*picker().view()))) {
+        if (each->role() == QAccessible::ListItem && each->text(QAccessible::Name) == "Notes")
+            told << each->text(QAccessible::Description);
+    }
+    picker().hidePopup();
+    EXPECT_EQ(told, QStringList({"~/Notes", "~/Old/Notes"}));
+    EXPECT_EQ(accessible(picker()).text(QAccessible::Description), "~/Old/Notes");
 }
 
 TEST_F(UnlockViewTest, RemovingAVaultAsksFirstAndLeavesItsFiles) {
