@@ -249,6 +249,7 @@ TEST_F(FilledSidebarTest, DeletingWithTheTrashButtonLeavesTheFocusOnTheList) {
     model.deleteNote(budget);
     settle();
     model.select(SidebarItem::folder(plans));
+    EXPECT_EQ(accessible(list.rowButton()).text(QAccessible::Description), "Delete folder (Ctrl+Backspace)");
     list.rowButton().setFocus(Qt::TabFocusReason);
     QTest::keyClick(&list.rowButton(), Qt::Key_Space);
     settle();
