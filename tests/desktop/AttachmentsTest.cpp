@@ -68,6 +68,39 @@ TEST_F(AttachmentsTest, ACopiedPictureReachesAnotherProgram) {
     EXPECT_EQ(copied().pixelColor(0, 0), QColor(pictureColor));
 }
 
+TEST_F(AttachmentsTest, APictureAndAPdfAreToldApartAndVisitedInTheirOrderBeforeTheBarUnderTheList) {
+    startUnlocked();
+    typeNewNote("Two files\n");
+    for (const std::string name : {"sideways.jpg", "pages.pdf"}) {
+        desktop.press("ctrl+shift+a");
+        choose("Attach", copyFixture("media/" + name, desktop.home() / name));
+        waitForAttachment(name);
+    }
+    desktop.press("ctrl+e");
+    // Qt's name for the image role.
+    screen.waitFor("sideways.jpg", "graphic");
+
+    screen.listenToFocus();
+    desktop.click(screen.waitFor("Preview", "label").frame.topLeft() + QPoint(8, 8));
+    std::vector<std::string> visited;
+    for (int step = 0; step < 12 && (visited.empty() || visited.back() != "Folder"); ++step) {
+        desktop.press("Tab");
+        Element focused;
+        waitFor("the focus to move", [&] {
+            for (const Element& element : screen.focusChanges())
+                focused = element;
+            return !focused.role.empty();
+        });
+        if (focused.name.starts_with("Export") || focused.name == "Folder")
+            visited.push_back(focused.name);
+        if (focused.name.starts_with("Export")) {
+            EXPECT_TRUE(screen.waitFor("Preview", "label").frame.contains(focused.frame)) << focused.name;
+        }
+    }
+    EXPECT_EQ(visited,
+              (std::vector<std::string>{"Export, metadata: sideways.jpg", "Export, metadata: pages.pdf", "Folder"}));
+}
+
 TEST_F(AttachmentsTest, AnAttachedPdfIsShownAndExported) {
     startUnlocked();
     attachAndPreview("pages.pdf");
