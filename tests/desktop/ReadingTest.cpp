@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(Reading, TheHintIsToldWhenItAppearsAndTheButtonsNewWordsAreTold) {
+TEST_F(Reading, TheHintIsHeardWhenItAppearsAndTheButtonsNewWordsAreTold) {
     vault = program.addVault();
     vault->changePassword(Program::password, Program::password, "The first dog", KDFParams::fastForTesting());
     program.start();
@@ -41,15 +41,22 @@ TEST_F(Reading, TheHintIsToldWhenItAppearsAndTheButtonsNewWordsAreTold) {
     desktop.press("Tab");
     const Element button = waitForFocused("Show password hint");
     EXPECT_EQ(screen.description(button), "Show password hint");
+    screen.listenToFocus();
     screen.changes();
     desktop.press("space");
+    waitFor("the hint to be heard", [&] {
+        return std::ranges::any_of(screen.focusChanges(),
+                                   [](const Element& element) { return element.name == "Hint: The first dog"; });
+    });
     waitForNewDescription(button);
-    EXPECT_EQ(screen.description(button), "Hint: The first dog");
-    EXPECT_TRUE(screen.find("Hide password hint", "push button"));
+    EXPECT_EQ(screen.description(button), "Hide password hint");
 
+    desktop.press("shift+Tab");
+    waitForFocused("Hide password hint");
     desktop.press("space");
     waitForNewDescription(button);
     EXPECT_EQ(screen.description(button), "Show password hint");
+    EXPECT_FALSE(screen.find("Hint: The first dog"));
 
     desktop.press("shift+Tab");
     unlock();

@@ -6,6 +6,8 @@
 #include "tests/support/AccessibleTree.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
 
 namespace wrenly {
 namespace {
@@ -87,6 +89,20 @@ TEST_F(UnlockViewTest, AnotherVaultHidesTheHintAndEmptiesTheField) {
     EXPECT_THAT(texts(), Not(Contains("Hint: a stable")));
     EXPECT_EQ(passwordField().text(), "");
     EXPECT_TRUE(passwordField().hasFocus());
+}
+
+TEST_F(UnlockViewTest, TheHintTakesTheFocusWhenTheKeyboardShowsIt) {
+    passwordField().setFocus();
+    click(window, "Show password hint");
+    EXPECT_TRUE(passwordField().hasFocus());
+    click(window, "Hide password hint");
+
+    QAbstractButton& hintButton = button(window, "Show password hint");
+    hintButton.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&hintButton, Qt::Key_Space);
+    const auto* hint = qobject_cast<QLabel*>(QApplication::focusWidget());
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->text(), "Hint: a stable");
 }
 
 TEST_F(UnlockViewTest, VaultsAreMarkedAsTheyAreOnDisk) {
