@@ -19,15 +19,15 @@ protected:
         return found;
     }
 
-    /// Waits until the reader has been told that this element's description changed.
-    void waitForNewDescription(const Element& element) {
-        std::vector<ScreenReader::Change> seen;
-        waitFor("the new description of “" + element.name + "” to be told", [&] {
-            for (const ScreenReader::Change& change : screen.changes())
-                seen.push_back(change);
-            return std::ranges::any_of(seen, [&](const ScreenReader::Change& change) {
-                return change.path == element.object.path && change.property == "accessible-description";
-            });
+    /// Waits until the reader has been told, since the last call of `changes()`, that this element's description
+    /// changed, and it reads `expected`.
+    void waitForNewDescription(const Element& element, const std::string& expected) {
+        bool told = false;
+        waitFor("the description “" + expected + "” to be told", [&] {
+            told = told || std::ranges::any_of(screen.changes(), [&](const ScreenReader::Change& change) {
+                       return change.path == element.object.path && change.property == "accessible-description";
+                   });
+            return told && screen.description(element) == expected;
         });
     }
 };
@@ -48,14 +48,13 @@ TEST_F(Reading, TheHintIsHeardWhenItAppearsAndTheButtonsNewWordsAreTold) {
         return std::ranges::any_of(screen.focusChanges(),
                                    [](const Element& element) { return element.name == "Hint: The first dog"; });
     });
-    waitForNewDescription(button);
-    EXPECT_EQ(screen.description(button), "Hide password hint");
+    waitForNewDescription(button, "Hide password hint");
 
     desktop.press("shift+Tab");
     waitForFocused("Hide password hint");
+    screen.changes();
     desktop.press("space");
-    waitForNewDescription(button);
-    EXPECT_EQ(screen.description(button), "Show password hint");
+    waitForNewDescription(button, "Show password hint");
     EXPECT_FALSE(screen.find("Hint: The first dog"));
 
     desktop.press("shift+Tab");
