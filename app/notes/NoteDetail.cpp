@@ -49,7 +49,9 @@ NoteDetail::NoteDetail(AppModel& model, NotesDialogs& dialogs, QWidget* parent)
     for (QWidget* page : std::initializer_list<QWidget*>{emptyState_, folderDetail_, previewPage, editorColumn_})
         contents_->addWidget(page);
 
-    preview_->setToolTip(plainToolTip("Double-click or press ⌘E to edit"));
+    const QString editHint = "Double-click or press ⌘E to edit";
+    preview_->setToolTip(plainToolTip(editHint));
+    preview_->setAccessibleDescription(spokenKeys(editHint));
     connect(preview_, &MarkdownPreview::doubleClicked, this, [&model] { model.setShowPreview(false); });
 
     for (auto signal : {&AppModel::selectedIDDidChange, &AppModel::sidebarSelectionDidChange,

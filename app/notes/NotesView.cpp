@@ -73,6 +73,9 @@ NotesView::NotesView(AppModel& model, GlobalHotKeys& hotKeys, QWidget* parent)
             leaveNothingBehind();
     });
     connect(detail_, &NoteDetail::focusReleased, sidebar_, &Sidebar::focusList);
+    // The field keeps the focus while the list changes, and a screen reader hears what it found as its description.
+    connect(sidebar_, &Sidebar::searchResultDidChange, search_,
+            [this] { search_->setAccessibleDescription(sidebar_->searchResult()); });
 }
 
 QWidget* NotesView::makeSidebarColumn() {

@@ -10,6 +10,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
+
 namespace wrenly {
 namespace {
 
@@ -105,7 +107,19 @@ void SymbolButton::setSymbolSize(int size) {
 }
 
 void SymbolButton::setMenu(QMenu* menu) {
-    connect(this, &QAbstractButton::clicked, menu, [this, menu] { menu->popup(mapToGlobal(QPoint(0, height() + 2))); });
+    connect(this, &QAbstractButton::clicked, menu, [this, menu] {
+        menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+        // Only Tab gives this button the focus. Opened from the keyboard, the menu starts at its first item, which
+        // also tells a screen reader where the keyboard went.
+        if (!hasFocus())
+            return;
+        const QList<QAction*> actions = menu->actions();
+        const auto first = std::ranges::find_if(actions, [](const QAction* action) {
+            return !action->isSeparator() && action->isVisible() && action->isEnabled();
+        });
+        if (first != actions.end())
+            menu->setActiveAction(*first);
+    });
 }
 
 QSize SymbolButton::sizeHint() const {

@@ -14,12 +14,13 @@ namespace wrenly {
 void setHelp(QWidget* widget, const QString& text) {
     widget->setToolTip(plainToolTip(text));
 
+    // Without a description of its own, a widget would be described by its tool tip, signs and all, and a change of
+    // the tip is told to no one. Setting it tells assistive tools of each change.
     const auto* button = qobject_cast<QAbstractButton*>(widget);
     const bool hasOwnText = qobject_cast<QLabel*>(widget) || (button && !button->text().isEmpty());
-    if (hasOwnText)
-        widget->setAccessibleDescription(spokenKeys(text));
-    else
+    if (!hasOwnText)
         widget->setAccessibleName(spokenKeys(text));
+    widget->setAccessibleDescription(spokenKeys(text));
 }
 
 QString spokenKeys(const QString& text) {

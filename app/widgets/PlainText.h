@@ -7,8 +7,8 @@ class QWidget;
 // Qt reads markup in tool tips, and `&` and tabs in menus and buttons. These keep it from doing so.
 namespace wrenly {
 
-/// Sets the tool tip. A control without a text of its own also takes it as its accessible name, else as its
-/// accessible description; both name their keys as `spokenKeys` does.
+/// Sets the tool tip, and the accessible description with its keys named as `spokenKeys` does. A control without a
+/// text of its own also takes that as its accessible name.
 void setHelp(QWidget* widget, const QString& text);
 
 /// The text with each shortcut named as this desktop names it, such as "New note (Ctrl+N)" for "New note (⌘N)". A

@@ -9,6 +9,7 @@
 #include "app/platform/Conversions.h"
 #include "app/platform/MimeTypes.h"
 #include "app/platform/Platform.h"
+#include "app/widgets/Accessibility.h"
 #include "app/widgets/Alert.h"
 #include "app/widgets/Buttons.h"
 #include "app/widgets/Label.h"
@@ -223,9 +224,12 @@ void AttachmentView::showPicture(const QByteArray& data) {
             return picture;
         },
         [this](Outcome<QImage> picture) {
-            if (picture && !picture.value().isNull())
-                setContent(new PictureView(std::move(picture.value())));
-            else
+            if (picture && !picture.value().isNull()) {
+                auto* view = new PictureView(std::move(picture.value()));
+                setAccessibleRole(*view, QAccessible::Graphic);
+                view->setAccessibleName(toQString(meta_.name));
+                setContent(view);
+            } else
                 showFileCard();
         });
 }
@@ -298,6 +302,8 @@ QWidget* AttachmentView::infoRow() {
     menuButton->setSymbolSize(13);
     menuButton->setFixedSize(20, 20);
     menuButton->setMenu(exportMenu());
+    // A note may hold many attachments, and a reader hears the button apart from the file name beside it.
+    menuButton->setAccessibleName("Export, metadata: " + toQString(meta_.name));
     menuButton_ = menuButton;
 
     auto* info = new QWidget;

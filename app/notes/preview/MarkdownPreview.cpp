@@ -7,13 +7,18 @@
 #include "app/platform/Conversions.h"
 #include "app/platform/Platform.h"
 #include "app/platform/Workspace.h"
+#include "app/widgets/Accessibility.h"
+#include "app/widgets/FocusChain.h"
 #include "app/widgets/Theme.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace wrenly {
 namespace {
@@ -45,6 +50,7 @@ MarkdownPreview::MarkdownPreview(AppModel& model, QWidget* parent) : QTextBrowse
     setLineWrapMode(FixedPixelWidth);
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
+    leaveFocusToProxy(*viewport());
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         if (isOpenableLink(url))
@@ -55,6 +61,7 @@ MarkdownPreview::MarkdownPreview(AppModel& model, QWidget* parent) : QTextBrowse
     placement_.callOnTimeout(this, &MarkdownPreview::updateAttachments);
     connect(&model_, &AppModel::selectedIDDidChange, this, &MarkdownPreview::startAfresh);
     connect(&model_, &AppModel::vaultDidChange, this, &MarkdownPreview::startAfresh);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { revealFocused(now); });
     rebuild();
 }
 
@@ -123,10 +130,12 @@ bool MarkdownPreview::makeNearbyAttachment() {
         auto view = std::make_unique<AttachmentView>(model_, link->id, toQString(link->name), viewport());
         connect(view.get(), &AttachmentView::heightDidChange, this, [this] {
             placeAttachments();
+            chainAttachments();
             placement_.start();
         });
         view->ensurePolished();
         attachments_.emplace(row, std::move(view));
+        chainAttachments();
         return true;
     }
     return false;
@@ -161,6 +170,30 @@ void MarkdownPreview::placeAttachments() {
     }
     if (offset != verticalScrollBar()->value())
         scrollTo(offset);
+}
+
+/// A widget joins the window's tab order at its end, after the controls under the preview: Tab visits the attachments
+/// right after the text, in the order of the note.
+void MarkdownPreview::chainAttachments() {
+    QList<QWidget*> parts{this};
+    for (const auto& [index, view] : attachments_)
+        parts << view.get();
+    chainFocus(parts);
+}
+
+/// An attachment's control that takes the focus is scrolled into view, its top first if it is taller than the view.
+void MarkdownPreview::revealFocused(QWidget* focused) {
+    if (!focused || !viewport()->isAncestorOf(focused))
+        return;
+    const QRect area(focused->mapTo(viewport(), QPoint()), focused->size());
+    const int below = area.y() + area.height() - viewport()->height();
+    int shift = std::max(below, 0);
+    if (area.y() - shift < 0)
+        shift = area.y();
+    if (shift != 0) {
+        scrollTo(verticalScrollBar()->value() + shift);
+        placeAttachments();
+    }
 }
 
 /// Plain text only: the theme's colours would be out of place anywhere else.

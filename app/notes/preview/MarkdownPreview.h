@@ -47,6 +47,8 @@ private:
     bool makeNearbyAttachment(); ///< False if none was missing.
     void updateAttachments();
     void placeAttachments();
+    void chainAttachments();
+    void revealFocused(QWidget* focused);
 
     AppModel& model_;
     QString text_;

@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace wrenly {
 
 Sidebar::Sidebar(AppModel& model, GlobalHotKeys& hotKeys, NotesDialogs& dialogs, QWidget* parent)
@@ -90,6 +92,15 @@ void Sidebar::refresh() {
     const QString query = fontMetrics().elidedText(model_.searchText(), Qt::ElideRight, 300);
     noResults_->setTitle(nothingFound ? "No Results for “" + query + "”" : QString());
     noResults_->setVisible(nothingFound);
+
+    const int found = list_->rows().rowCount();
+    QString result;
+    if (nothingFound)
+        result = "No Results for “" + model_.searchText() + "”";
+    else if (searching && !vaultIsEmpty)
+        result = found == 1 ? QString("1 result") : QString("%1 results").arg(found);
+    if (std::exchange(searchResult_, result) != result)
+        emit searchResultDidChange();
 
     const std::optional<Uuid> folder = model_.currentFolderID();
     setHelp(newFolder_,

@@ -26,6 +26,12 @@ public:
     /// The bar under the list, which stands at the bottom of the window.
     QWidget* bottomBar() const { return bottomBar_; }
 
+    /// What a search found, in words for a screen reader, such as "3 results"; empty while nobody searches.
+    const QString& searchResult() const { return searchResult_; }
+
+signals:
+    void searchResultDidChange();
+
 private:
     QLayout* makeListArea(NotesDialogs& dialogs);
     QWidget* makeBottomBar(GlobalHotKeys& hotKeys, NotesDialogs& dialogs);
@@ -39,6 +45,7 @@ private:
     EmptyState* noResults_;
     SymbolButton* newFolder_;
     QWidget* bottomBar_ = nullptr;
+    QString searchResult_;
 };
 
 } // namespace wrenly

@@ -95,6 +95,10 @@ void SidebarList::showSelection() {
 void SidebarList::placeTrashButton() {
     const QModelIndex row = selectedRow();
     trash_->setGeometry(SidebarDelegate::trashRect(visualRect(row)));
+    // Once the row that held the button is gone, as after a deletion, its focus goes back to the list, and not on to
+    // the next control. The window's focus is kept too while an alert has the keyboard.
+    if (!row.isValid() && window()->focusWidget() == trash_)
+        setFocus(Qt::OtherFocusReason);
     trash_->setVisible(row.isValid());
 }
 

@@ -75,7 +75,7 @@ void UnlockView::layOut() {
     passwordRow->addWidget(hintButton_);
 
     hint_->setWrapping();
-    hint_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    hint_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     passwordBlock->addWidget(hint_);
 
     QBoxLayout* buttonRow = horizontalStack(8);
@@ -100,6 +100,10 @@ void UnlockView::connectControls() {
     connect(hintButton_, &SymbolButton::clicked, this, [this] {
         showHint_ = !showHint_;
         showHint();
+        // Only Tab gives the button the focus. Shown from the keyboard, the hint takes it, and a screen reader reads
+        // it out; a click leaves the caret in the password field.
+        if (hintButton_->hasFocus() && hint_->isVisible())
+            hint_->setFocus(Qt::OtherFocusReason);
     });
 
     connect(picker_, &VaultPicker::createChosen, this, [this] {

@@ -1,6 +1,9 @@
 #include "app/shell/locked/VaultPicker.h"
 
 #include "app/model/AppModel.h"
+#include "app/platform/Platform.h"
+#include "app/platform/Workspace.h"
+#include "app/shell/locked/VaultLocationLabel.h"
 
 #include <QKeyEvent>
 
@@ -38,10 +41,14 @@ void VaultPicker::refresh() {
     choices_.clear();
     chosenIndex_ = -1;
 
+    const Path home = model_.platform().workspace().homeFolder();
     for (const VaultEntry& entry : model_.registry().entries()) {
         if (entry.id == model_.selectedVaultID())
             chosenIndex_ = count();
         addChoice(entryLabel(entry), [this, id = entry.id] { model_.selectVault(id); });
+        // Two vaults may have the same name, and a screen reader tells them apart by their folders.
+        setItemData(count() - 1, abbreviatedPath(model_.registry().resolvedURL(entry), home),
+                    Qt::AccessibleDescriptionRole);
     }
     insertSeparator(count());
     addChoice("New vault…", [this] { emit createChosen(); });
@@ -49,6 +56,7 @@ void VaultPicker::refresh() {
     if (const auto chosen = model_.selectedVault())
         addChoice("Remove “" + chosen->name + "” from list…", [this] { emit removeChosen(); });
     setCurrentIndex(chosenIndex_);
+    setAccessibleDescription(itemData(chosenIndex_, Qt::AccessibleDescriptionRole).toString());
 }
 
 void VaultPicker::addChoice(const QString& title, Choice choice) {

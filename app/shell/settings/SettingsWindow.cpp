@@ -82,6 +82,7 @@ QWidget* SettingsView::makeTabBar() {
 
     auto* bar = new Surface(Ink::bar);
     setAccessibleRole(*bar, QAccessible::PageTabList);
+    bar->setAccessibleName("Settings sections");
     auto* row = horizontalStack(2, bar);
     row->setContentsMargins(8, 8, 8, 8);
     row->setAlignment(Qt::AlignHCenter);

@@ -87,6 +87,28 @@ TEST_F(NotesViewTest, EditAndPreviewAreOneChoiceOfTwoForAssistiveTools) {
     EXPECT_THAT(segments(), ElementsAre("Edit", "Preview (checked)"));
 }
 
+TEST_F(NotesViewTest, AssistiveToolsReadKeysAsTheDesktopNamesThem) {
+    static const QRegularExpression signs("[⌘⌥⇧⌃⌫]");
+    const auto readWithSigns = [&] {
+        QStringList found;
+        for (QAccessibleInterface* each : accessibleDescendants(accessible(*view))) {
+            for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description}) {
+                if (const QString text = each->text(kind); text.contains(signs))
+                    found << text;
+            }
+        }
+        return found;
+    };
+    makeNote("");
+    EXPECT_THAT(readWithSigns(), ElementsAre());
+    EXPECT_EQ(accessible(button("Lock (Ctrl+L)")).text(QAccessible::Description), "Lock (Ctrl+L)");
+    EXPECT_EQ(button("Lock (Ctrl+L)").toolTip(), "Lock (⌘L)");
+
+    makeNote("Some text");
+    EXPECT_EQ(child<MarkdownPreview>().toolTip(), "Double-click or press ⌘E to edit");
+    EXPECT_THAT(readWithSigns(), ElementsAre());
+}
+
 TEST_F(NotesViewTest, ANoteWithTextOpensInThePreviewAndAnEmptyOneWithTheCaret) {
     const Uuid note = makeNote("Some text");
     model.openNote(std::nullopt);
@@ -214,6 +236,37 @@ TEST_F(NotesViewTest, DroppedFilesAreAttachedAndLinksAreNot) {
         EXPECT_EQ(model.editorText().count("[map.txt](wrenlynotes:attachment/"), attached);
     }
     EXPECT_FALSE(model.editorText().contains("example.org"));
+}
+
+TEST_F(NotesViewTest, TabVisitsThePreviewsAttachmentsBeforeTheBarUnderTheListAndShowsThem) {
+    makeNote("Files\n");
+    model.attach({makeFile("map.txt", 10), makeFile("plan.txt", 20)});
+    settle();
+    // The second card stands a little under the bottom of the view.
+    const QString text = model.editorText();
+    const qsizetype second = text.indexOf("[plan.txt]");
+    model.editText({second, 0}, QString("line\n\n").repeated(8));
+    model.setShowPreview(true);
+    auto& preview = child<MarkdownPreview>();
+    ASSERT_TRUE(preview.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findButton("Export, metadata: plan.txt"); }));
+    const auto isShown = [&](const QWidget& widget) {
+        return preview.viewport()->rect().contains(QRect(widget.mapTo(preview.viewport(), QPoint()), widget.size()));
+    };
+    ASSERT_FALSE(isShown(button("Export, metadata: plan.txt")));
+
+    preview.setFocus();
+    QStringList stops;
+    for (int count = 0; count < 30 && stops.size() < 3; ++count) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget& focused = required(QApplication::focusWidget());
+        const QString name = accessible(focused).text(QAccessible::Name);
+        if (!name.startsWith("Export") && name != "Folder")
+            continue;
+        stops << name;
+        EXPECT_TRUE(!preview.isAncestorOf(&focused) || isShown(focused)) << name.toStdString();
+    }
+    EXPECT_THAT(stops, ElementsAre("Export, metadata: map.txt", "Export, metadata: plan.txt", "Folder"));
 }
 
 TEST_F(NotesViewTest, ALargeAttachmentIsAskedAboutAndCanBeCancelled) {

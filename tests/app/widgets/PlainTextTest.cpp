@@ -1,6 +1,7 @@
 #include "app/widgets/PlainText.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QAccessible>
 #include <QKeySequence>
 #include <QLocale>
 #include <QPushButton>
@@ -63,6 +64,8 @@ TEST(PlainText, KeysAreSpokenAsTheDesktopNamesThem) {
     EXPECT_EQ(withText.accessibleDescription(), "New folder (Ctrl+Shift+N)");
     EXPECT_EQ(symbolOnly.toolTip(), "Lock (⌘L)");
     EXPECT_EQ(symbolOnly.accessibleName(), "Lock (Ctrl+L)");
+    // Else it would be described by its tool tip.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&symbolOnly)->text(QAccessible::Description), "Lock (Ctrl+L)");
 }
 
 } // namespace

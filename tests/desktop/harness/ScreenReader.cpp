@@ -96,6 +96,10 @@ std::string ScreenReader::text(const Element& element) {
     return bus_->call(element.object, "org.a11y.atspi.Text.GetText", "(0, -1)")[0].text;
 }
 
+std::string ScreenReader::description(const Element& element) {
+    return bus_->property(element.object, "org.a11y.atspi.Accessible.Description").text;
+}
+
 std::string ScreenReader::describe() {
     std::ostringstream lines;
     for (const Element& element : elements()) {
@@ -157,6 +161,21 @@ std::string ScreenReader::spoken(const Element& alert) {
             said += " " + part.name;
     }
     return said;
+}
+
+void ScreenReader::listenToChanges() {
+    bus_->subscribe("org.a11y.atspi.Event.Object",
+                    [this](const BusClient::Object& sender, const std::string& member, const BusValue& arguments) {
+                        if (member == "PropertyChange")
+                            changes_.push_back({sender.path, arguments[0].text});
+                    });
+    bus_->call({"org.a11y.atspi.Registry", "/org/a11y/atspi/registry"}, "org.a11y.atspi.Registry.RegisterEvent",
+               "('object:property-change',)");
+}
+
+std::vector<ScreenReader::Change> ScreenReader::changes() {
+    bus_->receiveSignals();
+    return std::exchange(changes_, {});
 }
 
 } // namespace wrenly

@@ -34,6 +34,9 @@ public:
     /// What a text field or an editor holds.
     std::string text(const Element& element);
 
+    /// What a screen reader reads after the name, if it differs.
+    std::string description(const Element& element);
+
     /// A line for each element, for a failure's report.
     std::string describe();
 
@@ -51,6 +54,18 @@ public:
     /// its labels.
     std::vector<std::string> alerts();
 
+    /// From now on it listens to changes of names and descriptions, as a screen reader does that keeps what it read
+    /// until it is told of a change.
+    void listenToChanges();
+
+    /// The objects whose name ("accessible-name") or description ("accessible-description") it was told had changed
+    /// since the last call, oldest first.
+    struct Change {
+        std::string path;
+        std::string property;
+    };
+    std::vector<Change> changes();
+
 private:
     void collect(const BusClient::Object& parent, std::vector<Element>& elements);
     std::optional<Element> read(const BusClient::Object& object);
@@ -60,6 +75,8 @@ private:
 
     std::vector<Element> focusChanges_;
     std::vector<std::string> alerts_;
+
+    std::vector<Change> changes_;
 };
 
 } // namespace wrenly

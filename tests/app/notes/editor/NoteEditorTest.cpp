@@ -252,5 +252,21 @@ TEST_F(NoteEditorTest, TheHeadingsMenuShowsItsKeysAsSignsAndSpeaksThemAsTheDeskt
     EXPECT_EQ(model.editorText(), "## word");
 }
 
+TEST_F(NoteEditorTest, AMenuOpenedFromTheKeyboardTakesItAtItsFirstItem) {
+    edit("word", {0, 4});
+    QAbstractButton& heading = button("Heading");
+    QMenu& headings = required(child<FormatBar>().findChild<QMenu*>());
+    heading.click();
+    EXPECT_TRUE(headings.isVisible());
+    EXPECT_EQ(headings.activeAction(), nullptr);
+    headings.close();
+
+    heading.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&heading, Qt::Key_Space);
+    EXPECT_TRUE(headings.isVisible());
+    EXPECT_EQ(headings.activeAction(), headings.actions().first());
+    headings.close();
+}
+
 } // namespace
 } // namespace wrenly

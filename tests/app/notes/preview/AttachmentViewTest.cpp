@@ -5,7 +5,9 @@
 #include "app/widgets/Spinner.h"
 #include "core/attachments/AttachmentFormat.h"
 #include "tests/app/notes/preview/PreviewFixture.h"
+#include "tests/support/AccessibleTree.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -228,11 +230,25 @@ TEST_F(AttachmentViewTest, ThePlayersControlsDriveThePlayback) {
 
 TEST_F(AttachmentViewTest, TabReachesTheAttachmentBeforeTheRowUnderIt) {
     show(link(store("video/mp4", "")));
-    EXPECT_EQ(tabOrder(), QStringList({"Play", "Position", "Mute", "Volume", "Export, metadata"}));
+    EXPECT_EQ(tabOrder(), QStringList({"Play", "Position", "Mute", "Volume", "Export, metadata: stored name"}));
 
     // Shown only once it is decrypted.
     show(link(store("application/pdf", sample("pages.pdf"))));
-    EXPECT_EQ(tabOrder(), QStringList({"QPdfView", "Export, metadata"}));
+    EXPECT_EQ(tabOrder(), QStringList({"QPdfView", "Export, metadata: stored name"}));
+}
+
+TEST_F(AttachmentViewTest, AssistiveToolsAreToldWhatThePictureIsAndWhichFileAButtonIsFor) {
+    show(link(store("image/jpeg", sample("sideways.jpg"))));
+    const QAccessibleInterface& picture = accessible(find<PictureView>());
+    EXPECT_EQ(picture.role(), QAccessible::Graphic);
+    EXPECT_EQ(picture.text(QAccessible::Name), "stored name");
+    EXPECT_EQ(find<QAbstractButton>("Export, metadata: stored name").toolTip(), "Export, metadata");
+
+    QApplication::setActiveWindow(&preview);
+    preview.setFocus();
+    ASSERT_TRUE(preview.hasFocus());
+    EXPECT_TRUE(accessible(preview).state().focused);
+    EXPECT_FALSE(accessible(*preview.viewport()).state().focused);
 }
 
 TEST_F(AttachmentViewTest, TheMenuFollowsTypeAndSize) {

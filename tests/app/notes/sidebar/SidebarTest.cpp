@@ -110,17 +110,24 @@ TEST_F(FilledSidebarTest, APinnedNoteHasTwoRowsThatAreChosenApart) {
 }
 
 TEST_F(FilledSidebarTest, SearchListsMatchesWithTheirFolders) {
-    QTest::keyClicks(&child<QLineEdit>(), "apple");
+    QLineEdit& field = child<QLineEdit>();
+    const auto told = [&] { return accessible(field).text(QAccessible::Description); };
+    EXPECT_EQ(told(), "Search"); // Its tool tip, as it has no description of its own.
+    QTest::keyClicks(&field, "apple");
     EXPECT_THAT(outline(), ElementsAre("Apples"));
+    EXPECT_EQ(told(), "1 result");
     button("Search note contents").click();
     EXPECT_THAT(outline(), ElementsAre("*Budget Work / Plans", "Apples"));
+    EXPECT_EQ(told(), "2 results");
 
-    QTest::keyClicks(&child<QLineEdit>(), "z");
+    QTest::keyClicks(&field, "z");
     EXPECT_THAT(labels(), Contains("No Results for “applez”"));
+    EXPECT_EQ(told(), "No Results for “applez”");
 
     button("Clear").click();
     EXPECT_THAT(outline(), Contains("Pinned"));
     EXPECT_FALSE(findButton("Search note contents"));
+    EXPECT_EQ(told(), "Search");
 }
 
 TEST_F(FilledSidebarTest, EveryWayOfFlippingTheContentOptionReachesTheSearch) {
@@ -228,6 +235,26 @@ TEST_F(FilledSidebarTest, TheTrashButtonDeletesOnlyAnEmptyFolderWithoutAsking) {
     button("Delete folder (Ctrl+Backspace)").click();
     settle();
     EXPECT_THAT(outline(), ElementsAre("Notes", "Work 0", "Pears", "Apples"));
+}
+
+TEST_F(FilledSidebarTest, DeletingWithTheTrashButtonLeavesTheFocusOnTheList) {
+    model.openNote(apples);
+    list.rowButton().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&list.rowButton(), Qt::Key_Space);
+    button("Delete").click();
+    activate();
+    EXPECT_FALSE(model.selectedID());
+    EXPECT_EQ(QApplication::focusWidget(), &list);
+
+    model.deleteNote(budget);
+    settle();
+    model.select(SidebarItem::folder(plans));
+    EXPECT_EQ(accessible(list.rowButton()).text(QAccessible::Description), "Delete folder (Ctrl+Backspace)");
+    list.rowButton().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&list.rowButton(), Qt::Key_Space);
+    settle();
+    EXPECT_THAT(outline(), Not(Contains(".Plans 0")));
+    EXPECT_EQ(QApplication::focusWidget(), &list);
 }
 
 TEST_F(FilledSidebarTest, TheTrashButtonIsListedAndAloneInReportingTheFocus) {

@@ -5,6 +5,10 @@
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/support/AccessibleTree.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+
 namespace wrenly {
 namespace {
 
@@ -87,6 +91,20 @@ TEST_F(UnlockViewTest, AnotherVaultHidesTheHintAndEmptiesTheField) {
     EXPECT_TRUE(passwordField().hasFocus());
 }
 
+TEST_F(UnlockViewTest, TheHintTakesTheFocusWhenTheKeyboardShowsIt) {
+    passwordField().setFocus();
+    click(window, "Show password hint");
+    EXPECT_TRUE(passwordField().hasFocus());
+    click(window, "Hide password hint");
+
+    QAbstractButton& hintButton = button(window, "Show password hint");
+    hintButton.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&hintButton, Qt::Key_Space);
+    const auto* hint = qobject_cast<QLabel*>(QApplication::focusWidget());
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->text(), "Hint: a stable");
+}
+
 TEST_F(UnlockViewTest, VaultsAreMarkedAsTheyAreOnDisk) {
     const QString warning = "This vault isn't reachable. Is the drive connected?";
     addOtherVault("Team", VaultStorage::shared);
@@ -107,6 +125,21 @@ TEST_F(UnlockViewTest, ThePickerIsLabelledForAssistiveTools) {
     for (const auto& [label, relation] : accessible(picker()).relations(QAccessible::Label))
         labels << label->text(QAccessible::Name);
     EXPECT_THAT(labels, testing::ElementsAre("Vault"));
+}
+
+TEST_F(UnlockViewTest, VaultsOfTheSameNameAreToldApartByTheirFolders) {
+    addOtherVault("Old/Notes");
+    EXPECT_EQ(pickerEntries().mid(0, 2), QStringList({"Notes", "Notes"}));
+
+    picker().showPopup();
+    QStringList told;
+    for (QAccessibleInterface* each : accessibleDescendants(accessible(*picker().view()))) {
+        if (each->role() == QAccessible::ListItem && each->text(QAccessible::Name) == "Notes")
+            told << each->text(QAccessible::Description);
+    }
+    picker().hidePopup();
+    EXPECT_EQ(told, QStringList({"~/Notes", "~/Old/Notes"}));
+    EXPECT_EQ(accessible(picker()).text(QAccessible::Description), "~/Old/Notes");
 }
 
 TEST_F(UnlockViewTest, RemovingAVaultAsksFirstAndLeavesItsFiles) {

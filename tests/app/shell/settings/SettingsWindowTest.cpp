@@ -87,6 +87,7 @@ TEST_F(Settings, AssistiveToolsAreToldOfAWindowOfPageTabsAndOfLinks) {
             if (each->role() != QAccessible::PageTab)
                 continue;
             EXPECT_EQ(each->parent()->role(), QAccessible::PageTabList);
+            EXPECT_EQ(each->parent()->text(QAccessible::Name), "Settings sections");
             found << each->text(QAccessible::Name) + (each->state().selected ? " (selected)" : "") +
                          (each->state().checkable ? " (checkable)" : "");
         }
