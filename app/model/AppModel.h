@@ -356,7 +356,7 @@ private:
 
     /// The first poll reads whatever differs from `seen`.
     void startPolling(VaultSnapshot seen);
-    /// The first poll reads whatever differs from the files as they are now, which are stamped on another thread.
+    /// The first poll reads whatever has changed since the lists were read. The files are stamped on another thread.
     void startPollingFromNow();
 
     /// Also drops what a poll under way would have found.
@@ -525,6 +525,9 @@ private:
 
     std::unique_ptr<Timer> pollTimer_;
     VaultSnapshot lastSnapshot_;   ///< Empty while a poll reads the files.
+    /// When the lists began to be read from the disk, by the system's clock. Since then they have changed only with
+    /// the model's own writes and the merges of polls.
+    Date listsRead_;
     std::uint64_t pollNumber_ = 0; ///< Counts the starts and stops of polling.
     bool isReadingFiles_ = false;
     VaultSnapshot setAsidePassedOver_; ///< Moved to a poll while it reads the files.

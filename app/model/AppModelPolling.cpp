@@ -49,8 +49,10 @@ void AppModel::startPollingFromNow() {
     startPolling({});
     // Until the stamps are there, no poll begins, as while a poll reads the files.
     isReadingFiles_ = true;
+    // Stamps taken from the files as they are then would hide whatever another machine writes before the stamping
+    // reaches its file, and whatever was written since the lists were read.
     platform_.scheduler().run<VaultSnapshot>(
-        this, [vault = vault_] { return vault->snapshot(); },
+        this, [vault = vault_, since = listsRead_] { return vault->snapshotUnchangedSince(since); },
         [this, poll = pollNumber_](Outcome<VaultSnapshot> seen) {
             if (poll != pollNumber_)
                 return;

@@ -26,13 +26,16 @@ struct AppModel::LoadedVault {
         std::vector<Vault::SetAsideCopy> copies = vault->settleSetAside(host, passedOver);
         // The snapshot comes first, so that the first poll finds whatever changes while the lists are being read.
         VaultSnapshot snapshot = vault->storage() == VaultStorage::shared ? vault->snapshot() : VaultSnapshot();
-        return {std::move(copies),    std::move(passedOver), std::move(snapshot), vault->loadNotes(onAllCores),
-                vault->loadFolders(), std::move(vault)};
+        const Date listed = currentDate();
+        return {std::move(copies), std::move(passedOver),  std::move(snapshot), listed,
+                vault->loadNotes(onAllCores), vault->loadFolders(), std::move(vault)};
     }
 
     std::vector<Vault::SetAsideCopy> copies;
     VaultSnapshot setAsidePassedOver;
     VaultSnapshot snapshot;
+    /// By the system's clock, which stamps the files.
+    Date listed;
     std::vector<NoteMeta> notes;
     std::vector<FolderMeta> folders;
     std::shared_ptr<Vault> vault;
@@ -204,6 +207,7 @@ void AppModel::publishVault(LoadedVault loaded, const Uuid& entry) {
     sortNotes();
     setFolders(std::move(loaded.folders));
     restoreCollapsedFolders();
+    listsRead_ = loaded.listed;
     startPolling(std::move(loaded.snapshot));
     setAsidePassedOver_ = std::move(loaded.setAsidePassedOver);
     reportConflictCopies(loaded.copies);
