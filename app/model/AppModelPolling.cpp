@@ -36,6 +36,8 @@ struct AppModel::PolledFiles {
     /// Since the snapshot before, but for removals: notes and folders that were listed when the poll began and have no
     /// file. A note's metadata counts only with its text, which may still be on its way or have been deleted.
     VaultChanges changes;
+    /// Read when the folders changed, unless that failed.
+    std::optional<std::vector<FolderMeta>> folders;
 };
 
 void AppModel::startPolling(VaultSnapshot seen) {
@@ -102,6 +104,10 @@ void AppModel::readFiles() {
             changes.removed = missing(notes, present.changedBodies);
             changes.removedFolders = missing(folders, present.changedFolders);
             std::erase_if(changes.changedMeta, [&](const Uuid& id) { return !present.changedBodies.contains(id); });
+            if (!changes.changedFolders.empty() || !changes.removedFolders.empty()) {
+                if (auto folders = Outcome<std::vector<FolderMeta>>::of([&] { return vault->loadFolders(); }))
+                    polled.folders = std::move(folders.value());
+            }
             // Freed here rather than on the window's thread.
             VaultSnapshot().swap(last);
             return polled;
@@ -133,7 +139,10 @@ void AppModel::mergeChanges(PolledFiles polled) {
         return;
 
     mergeNotes(changes);
-    if (!changes.changedFolders.empty() || !changes.removedFolders.empty())
+    // Most often the folders read are those listed, as when the change was made here. Otherwise they are read again,
+    // as one may have been made, changed or deleted here since.
+    if ((!changes.changedFolders.empty() || !changes.removedFolders.empty()) &&
+        !(polled.folders && listsFolders(*polled.folders)))
         reloadFolders();
     mergeOpenNote(changes);
     removeNotes(changes.removed);

@@ -27,8 +27,8 @@ struct AppModel::LoadedVault {
         // The snapshot comes first, so that the first poll finds whatever changes while the lists are being read.
         VaultSnapshot snapshot = vault->storage() == VaultStorage::shared ? vault->snapshot() : VaultSnapshot();
         const Date listed = currentDate();
-        return {std::move(copies), std::move(passedOver),  std::move(snapshot), listed,
-                vault->loadNotes(onAllCores), vault->loadFolders(), std::move(vault)};
+        return {std::move(copies),    std::move(passedOver), std::move(snapshot), listed, vault->loadNotes(onAllCores),
+                vault->loadFolders(), std::move(vault)};
     }
 
     std::vector<Vault::SetAsideCopy> copies;

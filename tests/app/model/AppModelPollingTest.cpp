@@ -145,16 +145,25 @@ TEST_F(AppModelPollingTest, StartsOnLearningThatTheVaultWasSharedElsewhere) {
     EXPECT_THAT(titles(), ElementsAre("Theirs"));
 }
 
-TEST_F(AppModelPollingTest, ItsOwnSavesDisturbNothing) {
+/// At 100,000 notes a new tree and new rows stop the window for longer than a poll may.
+TEST_F(AppModelPollingTest, ItsOwnSavesAndFoldersDisturbNothing) {
+    makeFolder("Study");
+    makeFolder("Brief");
+    poll();
+    makeFolder("Drafts");
+    model.deleteFolder(model.folders().at(1).id);
+    settle();
     makeNote("Mine");
     type(" too");
     model.save();
     const QSignalSpy treeChanges(&model, &AppModel::treeDidChange);
+    const QSignalSpy folderChanges(&model, &AppModel::foldersDidChange);
     const QSignalSpy textChanges(&model, &AppModel::editorTextDidChange);
 
     poll();
 
     EXPECT_THAT(treeChanges, IsEmpty());
+    EXPECT_THAT(folderChanges, IsEmpty());
     EXPECT_THAT(textChanges, IsEmpty());
 }
 
@@ -251,6 +260,7 @@ TEST_F(AppModelPollingTest, ASearchOfContentsReadsOnlyTheTextsThatChanged) {
     poll();
     model.setSearchContents(true);
     model.setSearchText("needle");
+    settle();
     ASSERT_THAT(model.contentMatches(), UnorderedElementsAre(kept.id, lost.id, gone.id));
 
     writeElsewhere("Lost", lost.id);

@@ -113,9 +113,11 @@ TEST_F(FilledSidebarTest, SearchListsMatchesWithTheirFolders) {
     QTest::keyClicks(&child<QLineEdit>(), "apple");
     EXPECT_THAT(outline(), ElementsAre("Apples"));
     button("Search note contents").click();
+    settle(); // until the texts are searched
     EXPECT_THAT(outline(), ElementsAre("*Budget Work / Plans", "Apples"));
 
     QTest::keyClicks(&child<QLineEdit>(), "z");
+    settle();
     EXPECT_THAT(labels(), Contains("No Results for “applez”"));
 
     button("Clear").click();
@@ -138,6 +140,7 @@ TEST_F(FilledSidebarTest, EveryWayOfFlippingTheContentOptionReachesTheSearch) {
     for (const auto& [way, flip] : ways) {
         for (const bool on : {true, false}) {
             flip();
+            settle(); // until the texts are searched
             EXPECT_EQ(option.isChecked(), on) << way;
             EXPECT_EQ(model.searchContents(), on) << way;
             const QStringList found = on ? QStringList{"*Budget Work / Plans", "Apples"} : QStringList{"Apples"};
