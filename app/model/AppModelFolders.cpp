@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 namespace wrenly {
+
 void AppModel::setFolders(std::vector<FolderMeta> folders) {
     const Update update(*this);
     folders_ = std::move(folders);
