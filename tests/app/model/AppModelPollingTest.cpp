@@ -280,6 +280,20 @@ TEST_F(AppModelPollingTest, ASearchOfContentsReadsOnlyTheTextsThatChanged) {
         EXPECT_THAT(readTexts, Not(Contains(unchanged.id.lower() + ".wrn")));
 }
 
+TEST_F(AppModelPollingTest, APollThatMeetsASearchOfContentsUnderWaySearchesEveryTextAgain) {
+    const NoteMeta kept = writeElsewhere("Kept\nneedle");
+    const NoteMeta found = writeElsewhere("Found");
+    poll();
+    model.setSearchContents(true);
+    platform.scheduler().hold();
+    model.setSearchText("needle");
+    writeElsewhere("Found\nneedle", found.id);
+    model.pollChanges();
+    platform.scheduler().releaseNewest(); // the poll's reading, and its merge
+    platform.scheduler().release();
+    EXPECT_THAT(model.contentMatches(), UnorderedElementsAre(kept.id, found.id));
+}
+
 TEST_F(AppModelPollingTest, ReadsTheFilesElsewhereAndMergesAllAtOnce) {
     poll();
     const NoteMeta theirs = writeElsewhere("Theirs");
