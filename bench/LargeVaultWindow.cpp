@@ -266,19 +266,22 @@ const Case saveAtSizes("large-save-ratio", [] {
     report("large-save-ratio", medianSave(largeCount), small, 3);
 });
 
+// With the polls before and after it, which find the folder's file made and gone.
 const Case deleteFolder("large-delete-folder", [] {
     const OffscreenApplication application;
     SharedWindow window(largeCount);
     AppModel& model = window.model;
+    const auto poll = [&] { return window.longestStop([&] { model.pollChanges(); }); };
     reportTime("large-delete-folder",
                longestOf(rounds,
                          [&] {
                              model.newFolder("Empty", std::nullopt);
                              const Uuid folder = model.selectedFolderID().value();
-                             const double stop = window.longestStop([&] { model.deleteFolder(folder); });
+                             double stop = poll();
+                             stop = std::max(stop, window.longestStop([&] { model.deleteFolder(folder); }));
                              if (model.errorMessage() || model.tree().folders().contains(folder))
                                  throw std::runtime_error("The folder was not deleted.");
-                             return stop;
+                             return std::max(stop, poll());
                          }),
                stopLimit);
 });
@@ -321,6 +324,23 @@ const Case inboxImport("large-inbox-import", [] {
     if (!hadInbox)
         window.longestStop([&] { model.deleteFolder(Vault::inboxFolderID); });
     reportTime("large-inbox-import", stop, stopLimit);
+});
+
+// Ticking "search note contents", then each key of a word that one note in a hundred holds.
+const Case searchKey("large-search-key", [] {
+    const OffscreenApplication application;
+    SharedWindow window(largeCount);
+    AppModel& model = window.model;
+    const QString word = toQString(largeVault::rareWord).toLower();
+    double longest = window.longestStop([&] {
+        model.setSearchText(word.left(3));
+        model.setSearchContents(true);
+    });
+    for (qsizetype typed = 4; typed <= word.size(); ++typed)
+        longest = std::max(longest, window.longestStop([&] { model.setSearchText(word.left(typed)); }));
+    if (model.filteredNotes().size() != largeCount / 100)
+        throw std::runtime_error("The search found the wrong notes.");
+    reportTime("large-search-key", longest, stopLimit);
 });
 
 } // namespace

@@ -41,6 +41,7 @@ const Case search("search", [] {
     const auto find = [&] {
         model.setSearchText({});
         model.setSearchText(toQString(largeVault::rareWord).toLower());
+        machine.settle();
         if (model.filteredNotes().size() != largeVault::noteCount / 100)
             throw std::runtime_error("The search found the wrong notes.");
     };

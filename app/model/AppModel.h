@@ -131,6 +131,8 @@ public:
     void setSearchText(const QString& text);
     bool searchContents() const { return searchContents_; }
     void setSearchContents(bool search);
+    /// The texts are searched on other threads, and the matches come once that is done: until then they are those of
+    /// the search before. A newer search, or the end of searching, cancels one under way.
     const UuidSet& contentMatches() const { return contentMatches_; }
     std::vector<NoteMeta> filteredNotes() const;
 
@@ -357,7 +359,7 @@ private:
 
     /// The first poll reads whatever differs from `seen`.
     void startPolling(VaultSnapshot seen);
-    /// The first poll reads whatever differs from the files as they are now, which are stamped on another thread.
+    /// The first poll reads whatever has changed since the lists were read. The files are stamped on another thread.
     void startPollingFromNow();
 
     /// Also drops what a poll under way would have found.
@@ -393,6 +395,9 @@ private:
 
     /// The same, where only the texts of `rewritten` may have changed since the last search.
     void rematch(const UuidSet& rewritten);
+    /// Searches the stored texts of `notes` for what the search field holds, on other threads, and then makes the
+    /// matches those found and `kept`, where the note open by then counts as the editor holds its text.
+    void searchStoredTexts(std::vector<Uuid> notes, UuidSet kept);
     void setSidebarSelection(const std::optional<SidebarItem>& item);
 
     // AppModelNotes.cpp
@@ -409,6 +414,8 @@ private:
     void closeNote();
 
     /// The note's metadata on disk, where another machine may have changed it; failing that, `entry`.
+    /// A stored date has whole seconds. Where it is only `known` rounded, `known` keeps the item's place in the list.
+    static Date refined(Date stored, Date known);
     NoteMeta latestMeta(const NoteMeta& entry) const;
 
     // AppModelSaving.cpp
@@ -444,6 +451,8 @@ private:
     /// Brings the tree up to date as well, and unselects a folder that has gone.
     void setFolders(std::vector<FolderMeta> folders);
     void reloadFolders();
+    /// Whether the folders listed are these, in whatever order.
+    bool listsFolders(const std::vector<FolderMeta>& folders) const;
 
     /// Takes a deleted folder out of the lists.
     void dropFolder(const Uuid& id);
@@ -544,7 +553,10 @@ private:
     Date lastAutoPrompt_ = distantPast;
 
     std::unique_ptr<Timer> pollTimer_;
-    VaultSnapshot lastSnapshot_;   ///< Empty while a poll reads the files.
+    VaultSnapshot lastSnapshot_; ///< Empty while a poll reads the files.
+    /// When the lists began to be read from the disk, by the system's clock. Since then they have changed only with
+    /// the model's own writes and the merges of polls.
+    Date listsRead_;
     std::uint64_t pollNumber_ = 0; ///< Counts the starts and stops of polling.
     bool isReadingFiles_ = false;
     VaultSnapshot setAsidePassedOver_; ///< Moved to a poll while it reads the files.
@@ -561,6 +573,7 @@ private:
     QString searchText_;
     bool searchContents_ = false;
     UuidSet contentMatches_;
+    std::shared_ptr<CancelToken> contentSearch_; ///< Null while no content search is under way.
     std::optional<SidebarItem> sidebarSelection_;
 
     std::optional<Uuid> selectedID_;

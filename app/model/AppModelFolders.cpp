@@ -7,6 +7,7 @@
 #include "app/platform/UserDefaults.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace wrenly {
 
@@ -20,7 +21,27 @@ void AppModel::setFolders(std::vector<FolderMeta> folders) {
 }
 
 void AppModel::reloadFolders() {
-    setFolders(vault_->loadFolders());
+    std::vector<FolderMeta> loaded = vault_->loadFolders();
+    // Most often they are the folders listed, as when a poll finds one made or deleted here, and the tree and the
+    // sidebar, which a new list would build anew, stay as they are.
+    if (!listsFolders(loaded))
+        setFolders(std::move(loaded));
+}
+
+bool AppModel::listsFolders(const std::vector<FolderMeta>& folders) const {
+    if (folders.size() != folders_.size())
+        return false;
+    std::unordered_map<Uuid, const FolderMeta*> listed;
+    for (const FolderMeta& folder : folders_)
+        listed.emplace(folder.id, &folder);
+    return std::ranges::all_of(folders, [&](FolderMeta folder) {
+        const auto entry = listed.find(folder.id);
+        if (entry == listed.end())
+            return false;
+        folder.created = refined(folder.created, entry->second->created);
+        folder.modified = refined(folder.modified, entry->second->modified);
+        return *entry->second == folder;
+    });
 }
 
 void AppModel::newFolder(const QString& name, const std::optional<Uuid>& parent) {

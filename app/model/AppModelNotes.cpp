@@ -4,14 +4,6 @@
 #include "app/platform/Platform.h"
 
 namespace wrenly {
-namespace {
-
-/// A stored date has whole seconds. Where it is only `known` rounded, `known` keeps the note's place in the list.
-Date refined(Date stored, Date known) {
-    return stored == floor<std::chrono::seconds>(known) ? known : stored;
-}
-
-} // namespace
 
 void AppModel::openNote(const std::optional<Uuid>& id, const std::optional<SidebarItem>& selection) {
     const Update update(*this);
@@ -115,6 +107,10 @@ void AppModel::closeNote() {
     savedText_.reset();
     loadedRevision_.reset();
     setShowPreview(false);
+}
+
+Date AppModel::refined(Date stored, Date known) {
+    return stored == floor<std::chrono::seconds>(known) ? known : stored;
 }
 
 NoteMeta AppModel::latestMeta(const NoteMeta& entry) const {

@@ -36,6 +36,8 @@ struct AppModel::PolledFiles {
     /// Since the snapshot before, but for removals: notes and folders that were listed when the poll began and have no
     /// file. A note's metadata counts only with its text, which may still be on its way or have been deleted.
     VaultChanges changes;
+    /// Read when the folders changed, unless that failed.
+    std::optional<std::vector<FolderMeta>> folders;
 };
 
 void AppModel::startPolling(VaultSnapshot seen) {
@@ -49,8 +51,10 @@ void AppModel::startPollingFromNow() {
     startPolling({});
     // Until the stamps are there, no poll begins, as while a poll reads the files.
     isReadingFiles_ = true;
+    // Stamps taken from the files as they are then would hide whatever another machine writes before the stamping
+    // reaches its file, and whatever was written since the lists were read.
     platform_.scheduler().run<VaultSnapshot>(
-        this, [vault = vault_] { return vault->snapshot(); },
+        this, [vault = vault_, since = listsRead_] { return vault->snapshotUnchangedSince(since); },
         [this, poll = pollNumber_](Outcome<VaultSnapshot> seen) {
             if (poll != pollNumber_)
                 return;
@@ -104,6 +108,10 @@ void AppModel::readFiles() {
             changes.removed = missing(notes, present.changedBodies);
             changes.removedFolders = missing(folders, present.changedFolders);
             std::erase_if(changes.changedMeta, [&](const Uuid& id) { return !present.changedBodies.contains(id); });
+            if (!changes.changedFolders.empty() || !changes.removedFolders.empty()) {
+                if (auto folders = Outcome<std::vector<FolderMeta>>::of([&] { return vault->loadFolders(); }))
+                    polled.folders = std::move(folders.value());
+            }
             // Freed here rather than on the window's thread.
             VaultSnapshot().swap(last);
             return polled;
@@ -135,7 +143,10 @@ void AppModel::mergeChanges(PolledFiles polled) {
         return;
 
     mergeNotes(changes);
-    if (!changes.changedFolders.empty() || !changes.removedFolders.empty())
+    // Most often the folders read are those listed, as when the change was made here. Otherwise they are read again,
+    // as one may have been made, changed or deleted here since.
+    if ((!changes.changedFolders.empty() || !changes.removedFolders.empty()) &&
+        !(polled.folders && listsFolders(*polled.folders)))
         reloadFolders();
     mergeOpenNote(changes);
     removeNotes(changes.removed);

@@ -1,4 +1,5 @@
 #include "app/model/AppModel.h"
+#include "app/platform/Platform.h"
 #include "core/support/Unicode.h"
 
 #include <QtConcurrentMap>
@@ -67,13 +68,16 @@ std::optional<unicode::TextSearch> searchFor(const QString& text) {
     return query.empty() ? std::nullopt : std::make_optional<unicode::TextSearch>(query);
 }
 
-/// Reads the texts on all cores. One that cannot be read does not match.
-UuidSet notesContaining(const unicode::TextSearch& search, const Vault& vault, const std::vector<Uuid>& ids) {
+/// Reads the texts on all cores. One that cannot be read does not match. Once `cancel` is set, none is read.
+UuidSet notesContaining(const unicode::TextSearch& search, const Vault& vault, const std::vector<Uuid>& ids,
+                        const CancelToken& cancel) {
     // Not a concurrent filter, whose threads would queue up to hand in their results.
     std::vector<std::optional<Uuid>> candidates(ids.begin(), ids.end());
     QtConcurrent::blockingMap(candidates, [&](std::optional<Uuid>& id) {
-        auto found = Outcome<bool>::of(
-            [&] { return vault.bodyMatches(*id, [&](std::string_view text) { return search.occursIn(text); }); });
+        auto found = Outcome<bool>::of([&] {
+            return !cancel.cancelled() &&
+                   vault.bodyMatches(*id, [&](std::string_view text) { return search.occursIn(text); });
+        });
         if (!found || !found.value())
             id.reset();
     });
@@ -207,38 +211,58 @@ void AppModel::setSearchContents(bool search) {
 }
 
 void AppModel::updateContentMatches() {
-    UuidSet matches;
-    if (const auto search = searchFor(searchText_); search && searchContents_ && vault_) {
-        std::vector<Uuid> stored;
-        for (const NoteMeta& note : notes_)
-            if (note.id != selectedID_)
-                stored.push_back(note.id);
-        matches = notesContaining(*search, *vault_, stored);
-        if (selectedID_ && search->occursIn(editorText_.toStdString()))
-            matches.insert(*selectedID_);
+    if (!searchFor(searchText_) || !searchContents_ || !vault_) {
+        if (contentSearch_)
+            std::exchange(contentSearch_, nullptr)->cancel();
+        assign(contentMatches_, {}, &AppModel::contentMatchesDidChange);
+        return;
     }
-    assign(contentMatches_, std::move(matches), &AppModel::contentMatchesDidChange);
+    // The open note's text is read too, since another may be open by the time the search ends.
+    std::vector<Uuid> stored;
+    stored.reserve(notes_.size());
+    std::ranges::transform(notes_, std::back_inserter(stored), &NoteMeta::id);
+    searchStoredTexts(std::move(stored), {});
 }
 
 void AppModel::rematch(const UuidSet& rewritten) {
-    const auto search = searchFor(searchText_);
-    if (!search || !searchContents_ || !vault_)
+    // A search under way may have read a text before it was rewritten.
+    if (!searchFor(searchText_) || !searchContents_ || !vault_ || contentSearch_)
         return updateContentMatches();
     // The other texts are as they were when they were last searched.
-    UuidSet matches = contentMatches_;
-    std::vector<Uuid> stored;
+    UuidSet kept = contentMatches_;
     for (const Uuid& id : rewritten)
-        matches.erase(id);
+        kept.erase(id);
+    std::vector<Uuid> stored;
     for (const NoteMeta& note : notes_)
-        if (note.id != selectedID_ && rewritten.contains(note.id))
+        if (rewritten.contains(note.id))
             stored.push_back(note.id);
-    matches.merge(notesContaining(*search, *vault_, stored));
-    if (selectedID_) {
-        matches.erase(*selectedID_);
-        if (search->occursIn(editorText_.toStdString()))
-            matches.insert(*selectedID_);
-    }
-    assign(contentMatches_, std::move(matches), &AppModel::contentMatchesDidChange);
+    searchStoredTexts(std::move(stored), std::move(kept));
+}
+
+void AppModel::searchStoredTexts(std::vector<Uuid> notes, UuidSet kept) {
+    if (contentSearch_)
+        contentSearch_->cancel();
+    contentSearch_ = std::make_shared<CancelToken>();
+    const auto search = [vault = vault_, query = *searchFor(searchText_), notes = std::move(notes),
+                         cancel = contentSearch_] { return notesContaining(query, *vault, notes, *cancel); };
+    platform_.scheduler().run<UuidSet>(
+        this, search, [this, cancel = contentSearch_, kept = std::move(kept)](Outcome<UuidSet> found) mutable {
+            // Whatever changed the search since then has started another, or ended searching.
+            if (cancel != contentSearch_)
+                return;
+            contentSearch_.reset();
+            const Update update(*this);
+            UuidSet matches = std::move(kept);
+            if (found)
+                matches.merge(found.value());
+            // The open note is searched as the editor holds it, unsaved edits included.
+            if (selectedID_) {
+                matches.erase(*selectedID_);
+                if (searchFor(searchText_)->occursIn(editorText_.toStdString()))
+                    matches.insert(*selectedID_);
+            }
+            assign(contentMatches_, std::move(matches), &AppModel::contentMatchesDidChange);
+        });
 }
 
 std::vector<NoteMeta> AppModel::filteredNotes() const {

@@ -39,7 +39,8 @@ void AppModel::setShared(bool shared) {
     if (!vault_)
         return;
     const Update update(*this);
-    // Turned on here, the vault is polled from what it holds now: the first poll decrypts only what changes after.
+    // Turned on here, the vault is polled from the lists: the first poll decrypts only what has changed since they
+    // were read.
     if (attempt({}, [&] { vault_->setStorage(shared ? VaultStorage::shared : VaultStorage::local); }) && shared &&
         !pollTimer_)
         startPollingFromNow();

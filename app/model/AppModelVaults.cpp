@@ -34,17 +34,20 @@ struct AppModel::LoadedVault {
         }
         // The snapshot comes first, so that the first poll finds whatever changes while the lists are being read.
         VaultSnapshot snapshot = vault->storage() == VaultStorage::shared ? vault->snapshot() : VaultSnapshot();
+        const Date listed = currentDate();
         std::vector<NoteMeta> notes = vault->loadNotes(onAllCores);
         sortNotes(notes);
         std::vector<FolderMeta> folders = vault->loadFolders();
         FolderTree tree(folders, notes);
-        return {std::move(settled.copies), std::move(passedOver), std::move(snapshot), std::move(notes),
-                std::move(folders),        std::move(tree),       std::move(vault)};
+        return {std::move(settled.copies), std::move(passedOver), std::move(snapshot), listed,
+                std::move(notes),          std::move(folders),    std::move(tree),     std::move(vault)};
     }
 
     std::vector<Vault::SetAsideCopy> copies;
     VaultSnapshot setAsidePassedOver;
     VaultSnapshot snapshot;
+    /// By the system's clock, which stamps the files.
+    Date listed;
     std::vector<NoteMeta> notes; ///< In list order.
     std::vector<FolderMeta> folders;
     FolderTree tree;
@@ -220,6 +223,7 @@ void AppModel::publishVault(LoadedVault loaded, const Uuid& entry) {
     announce(&AppModel::foldersDidChange);
     setTree(std::move(loaded.tree));
     restoreCollapsedFolders();
+    listsRead_ = loaded.listed;
     startPolling(std::move(loaded.snapshot));
     setAsidePassedOver_ = std::move(loaded.setAsidePassedOver);
     reportSetAsideCopies(loaded.copies);

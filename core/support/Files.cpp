@@ -63,15 +63,18 @@ Path hiddenNameBeside(const Path& path) {
     return parentOf(path) / temporaryNames::random();
 }
 
+Date dateOf(const timespec& time) {
+    constexpr std::int64_t limit = std::chrono::duration_cast<std::chrono::seconds>(Date::duration::max()).count() / 4;
+    const std::chrono::seconds seconds(std::clamp<std::int64_t>(time.tv_sec, -limit, limit));
+    return Date(seconds + std::chrono::microseconds(time.tv_nsec / 1000));
+}
+
 std::optional<FileStatus> statusAt(int folder, const char* path, bool followLinks = true) {
     struct stat status {};
     if ((followLinks ? disk().stat(folder, path, status) : disk().linkStatus(folder, path, status)) != 0)
         return std::nullopt;
-    constexpr std::int64_t limit = std::chrono::duration_cast<std::chrono::seconds>(Date::duration::max()).count() / 4;
-    const std::chrono::seconds seconds(std::clamp<std::int64_t>(status.st_mtim.tv_sec, -limit, limit));
-    const std::chrono::microseconds fraction(status.st_mtim.tv_nsec / 1000);
-    return FileStatus{S_ISDIR(status.st_mode), status.st_size, Date(seconds + fraction),
-                      S_ISREG(status.st_mode), status.st_dev,  status.st_ino};
+    return FileStatus{S_ISDIR(status.st_mode), status.st_size, dateOf(status.st_mtim), S_ISREG(status.st_mode),
+                      status.st_dev,           status.st_ino,  dateOf(status.st_ctim)};
 }
 
 bool isFolder(const Path& path) {

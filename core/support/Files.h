@@ -33,6 +33,9 @@ struct FileStatus {
     /// Which file it is: a file put in place of another has other numbers, even with the same size and time.
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    /// When the system last changed anything of the file: its bytes, its times or its name. No program can set it, not
+    /// even a sync service that gives the files it copies the times of their originals.
+    Date statusChanged;
 
     bool operator==(const FileStatus&) const = default;
 };

@@ -108,6 +108,11 @@ public:
     // Noticing changes: vault/VaultSnapshots.cpp
 
     VaultSnapshot snapshot() const;
+    /// Leaves out every file that the system may have changed since `since`, which a comparison then takes for new.
+    /// Lists read at `since` and stamps taken later then miss no change between the two: a file rewritten meanwhile
+    /// would bear the stamp of a change that the lists do not hold. The status-change time tells, which the system
+    /// alone sets; a file that changed just before `since` may be left out too.
+    VaultSnapshot snapshotUnchangedSince(Date since) const;
     static VaultChanges changes(const VaultSnapshot& from, const VaultSnapshot& to);
 
     // Attachments: attachments/VaultAttachments.cpp

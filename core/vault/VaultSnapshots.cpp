@@ -7,8 +7,13 @@
 namespace wrenly {
 namespace {
 
-/// Stamps the files of `kinds`, which share one subfolder.
-void stampFiles(VaultSnapshot& snapshot, const Path& vault, std::initializer_list<ItemKind> kinds) {
+/// What a file's status-change time may fall short of the system's clock: a file system may keep times to the second
+/// or to two, and the system stamps files from a clock that lags its own by up to a tick.
+constexpr std::chrono::seconds roundedOff(2);
+
+/// Stamps the files of `kinds`, which share one subfolder, but for those changed at or after `changedBefore`.
+void stampFiles(VaultSnapshot& snapshot, const Path& vault, std::initializer_list<ItemKind> kinds,
+                std::optional<Date> changedBefore) {
     try {
         const OpenFolder folder(vault / kinds.begin()->subfolder);
         std::vector<std::string> names = folder.names();
@@ -16,12 +21,20 @@ void stampFiles(VaultSnapshot& snapshot, const Path& vault, std::initializer_lis
         for (std::string& name : names) {
             if (std::ranges::none_of(kinds, [&](const ItemKind& kind) { return kind.idOf(name).has_value(); }))
                 continue;
-            if (const auto status = folder.status(name))
+            const auto status = folder.status(name);
+            if (status && (!changedBefore || status->statusChanged < *changedBefore))
                 snapshot.emplace(std::move(name), FileStamp{status->modified, status->size});
         }
     } catch (const FileError&) {
         // A folder that cannot be listed holds no files.
     }
+}
+
+VaultSnapshot stampVault(const Path& vault, std::optional<Date> changedBefore = {}) {
+    VaultSnapshot snapshot;
+    stampFiles(snapshot, vault, {items::folder}, changedBefore);
+    stampFiles(snapshot, vault, {items::noteBody, items::noteMeta}, changedBefore);
+    return snapshot;
 }
 
 struct ItemName {
@@ -54,10 +67,11 @@ void collect(UuidSet& ids, const ItemKind& kind, const std::optional<ItemName>& 
 } // namespace
 
 VaultSnapshot Vault::snapshot() const {
-    VaultSnapshot snapshot;
-    stampFiles(snapshot, url_, {items::folder});
-    stampFiles(snapshot, url_, {items::noteBody, items::noteMeta});
-    return snapshot;
+    return stampVault(url_);
+}
+
+VaultSnapshot Vault::snapshotUnchangedSince(Date since) const {
+    return stampVault(url_, since - roundedOff);
 }
 
 VaultChanges Vault::changes(const VaultSnapshot& from, const VaultSnapshot& to) {

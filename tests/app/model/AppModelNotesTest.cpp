@@ -5,7 +5,9 @@
 #include <QMetaMethod>
 #include <QSignalSpy>
 
+#include <atomic>
 #include <random>
+#include <thread>
 
 namespace wrenly {
 namespace {
@@ -13,6 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 using AppModelNotesTest = ModelFixture;
 
@@ -214,6 +217,7 @@ TEST_F(AppModelNotesTest, DeletingTheOpenNoteDropsItsEdits) {
 TEST_F(AppModelNotesTest, SearchesTitlesAndOnRequestContents) {
     const auto hitsFor = [&](const QString& query) {
         model.setSearchText(query);
+        settle();
         std::vector<std::string> hits;
         for (const NoteMeta& note : model.filteredNotes())
             hits.push_back(note.title);
@@ -234,6 +238,38 @@ TEST_F(AppModelNotesTest, SearchesTitlesAndOnRequestContents) {
     EXPECT_EQ(error(), "");
     model.setSearchContents(false);
     EXPECT_THAT(model.contentMatches(), IsEmpty());
+}
+
+/// A key typed into the search field must not wait for every note's text to be read.
+TEST_F(AppModelNotesTest, ASearchOfContentsReadsTheTextsElsewhereAndANewerOneCancelsItsElder) {
+    makeNote("One\nespresso");
+    const Uuid two = makeNote("Two\nespresso tonic");
+    const Uuid open = makeNote("Open");
+    type("\nunsaved espresso tonic");
+    model.setSearchContents(true);
+    const std::thread::id window = std::this_thread::get_id();
+    std::atomic<int> readHere = 0;
+    std::atomic<int> read = 0;
+    FailingFileSystem files;
+    files.setRule([&](const FailingFileSystem::Call& call) {
+        if (call.operation == FailingFileSystem::opening && call.path.extension() == ".wrn") {
+            ++read;
+            readHere += std::this_thread::get_id() == window ? 1 : 0;
+        }
+        return 0;
+    });
+
+    platform.scheduler().hold();
+    model.setSearchText("espresso");
+    model.setSearchText("espresso tonic");
+    EXPECT_EQ(readHere, 0);
+    EXPECT_THAT(model.contentMatches(), IsEmpty());
+    platform.scheduler().releaseOne();
+    EXPECT_EQ(read, 0);
+    EXPECT_THAT(model.contentMatches(), IsEmpty());
+    platform.scheduler().release();
+    EXPECT_THAT(model.contentMatches(), UnorderedElementsAre(two, open));
+    EXPECT_EQ(readHere, 0);
 }
 
 TEST_F(AppModelNotesTest, ASetterGivenWhatTheModelHoldsSendsNothingAndDoesNothing) {

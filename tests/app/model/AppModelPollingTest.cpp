@@ -16,6 +16,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
 using testing::UnorderedElementsAre;
+using testing::UnorderedElementsAreArray;
 
 class AppModelPollingTest : public ModelFixture {
 protected:
@@ -45,10 +46,28 @@ TEST_F(AppModelPollingTest, PollsASharedVaultEveryThreeSecondsAndOnActivation) {
     EXPECT_EQ(titles().size(), 2U);
 }
 
-TEST_F(AppModelPollingTest, TurnedOnHereItReadsOnlyWhatChangesAfterwards) {
+/// The disk as it would be had the files that `isOld` names last changed long ago.
+class AgedFiles : public FailingFileSystem {
+public:
+    explicit AgedFiles(std::function<bool(const Path&)> isOld) : isOld_(std::move(isOld)) {}
+
+    int stat(int folder, const char* path, struct stat& status) override {
+        const int result = FailingFileSystem::stat(folder, path, status);
+        if (result == 0 && isOld_(path))
+            status.st_ctim.tv_sec -= 3600;
+        return result;
+    }
+
+private:
+    std::function<bool(const Path&)> isOld_;
+};
+
+TEST_F(AppModelPollingTest, TurnedOnHereItReadsOnlyWhatChangedSinceTheListsWereRead) {
+    const NoteMeta old = writeElsewhere("Old");
+    poll();
     model.setShared(false);
-    writeElsewhere("Before");
-    FailingFileSystem files;
+    const NoteMeta before = writeElsewhere("Before");
+    AgedFiles files([&](const Path& file) { return file.stem() == old.id.lower(); });
     std::vector<Path> readMetadata;
     files.setRule([&](const FailingFileSystem::Call& call) {
         if (call.operation == FailingFileSystem::opening && call.path.extension() == ".meta")
@@ -61,8 +80,38 @@ TEST_F(AppModelPollingTest, TurnedOnHereItReadsOnlyWhatChangesAfterwards) {
     const NoteMeta after = writeElsewhere("After");
     advance(3s);
 
-    EXPECT_THAT(titles(), ElementsAre("After"));
-    EXPECT_THAT(readMetadata, ElementsAre(after.id.lower() + ".meta"));
+    EXPECT_THAT(titles(), UnorderedElementsAre("Old", "Before", "After"));
+    EXPECT_THAT(readMetadata, UnorderedElementsAre(before.id.lower() + ".meta", after.id.lower() + ".meta"));
+}
+
+/// Another machine writes, and a note is saved here, after the stamping has begun and before it reaches their files.
+TEST_F(AppModelPollingTest, TurnedOnHereItMissesNothingWrittenBeforeTheStampsReachIt) {
+    std::vector<Uuid> retitled;
+    for (int number = 0; number < 5; ++number)
+        retitled.push_back(writeElsewhere("Old " + std::to_string(number)).id);
+    const Uuid mine = makeNote("Mine");
+    poll();
+    model.setSearchContents(true);
+    model.setSearchText("needle");
+    settle();
+    model.setShared(false);
+
+    platform.scheduler().hold();
+    model.setShared(true);
+    std::vector<std::string> expected{"Mine needle"};
+    for (int number = 0; number < 20; ++number)
+        expected.push_back(writeElsewhere("New " + std::to_string(number)).title);
+    for (const Uuid& id : retitled)
+        expected.push_back(writeElsewhere("Retitled", id).title);
+    type(" needle");
+    model.save();
+    model.select(std::nullopt);
+    platform.scheduler().release();
+    poll();
+    poll();
+
+    EXPECT_THAT(titles(), UnorderedElementsAreArray(expected));
+    EXPECT_THAT(model.contentMatches(), ElementsAre(mine));
 }
 
 /// In a vault of many notes that would stop the window for as long as it takes to stamp them all.
@@ -96,16 +145,25 @@ TEST_F(AppModelPollingTest, StartsOnLearningThatTheVaultWasSharedElsewhere) {
     EXPECT_THAT(titles(), ElementsAre("Theirs"));
 }
 
-TEST_F(AppModelPollingTest, ItsOwnSavesDisturbNothing) {
+/// At 100,000 notes a new tree and new rows stop the window for longer than a poll may.
+TEST_F(AppModelPollingTest, ItsOwnSavesAndFoldersDisturbNothing) {
+    makeFolder("Study");
+    makeFolder("Brief");
+    poll();
+    makeFolder("Drafts");
+    model.deleteFolder(model.folders().at(1).id);
+    settle();
     makeNote("Mine");
     type(" too");
     model.save();
     const QSignalSpy treeChanges(&model, &AppModel::treeDidChange);
+    const QSignalSpy folderChanges(&model, &AppModel::foldersDidChange);
     const QSignalSpy textChanges(&model, &AppModel::editorTextDidChange);
 
     poll();
 
     EXPECT_THAT(treeChanges, IsEmpty());
+    EXPECT_THAT(folderChanges, IsEmpty());
     EXPECT_THAT(textChanges, IsEmpty());
 }
 
@@ -242,6 +300,7 @@ TEST_F(AppModelPollingTest, ASearchOfContentsReadsOnlyTheTextsThatChanged) {
     poll();
     model.setSearchContents(true);
     model.setSearchText("needle");
+    settle();
     ASSERT_THAT(model.contentMatches(), UnorderedElementsAre(kept.id, lost.id, gone.id));
 
     writeElsewhere("Lost", lost.id);
@@ -259,6 +318,20 @@ TEST_F(AppModelPollingTest, ASearchOfContentsReadsOnlyTheTextsThatChanged) {
     EXPECT_THAT(model.contentMatches(), UnorderedElementsAre(kept.id, found.id));
     for (const NoteMeta& unchanged : {kept, plain})
         EXPECT_THAT(readTexts, Not(Contains(unchanged.id.lower() + ".wrn")));
+}
+
+TEST_F(AppModelPollingTest, APollThatMeetsASearchOfContentsUnderWaySearchesEveryTextAgain) {
+    const NoteMeta kept = writeElsewhere("Kept\nneedle");
+    const NoteMeta found = writeElsewhere("Found");
+    poll();
+    model.setSearchContents(true);
+    platform.scheduler().hold();
+    model.setSearchText("needle");
+    writeElsewhere("Found\nneedle", found.id);
+    model.pollChanges();
+    platform.scheduler().releaseNewest(); // the poll's reading, and its merge
+    platform.scheduler().release();
+    EXPECT_THAT(model.contentMatches(), UnorderedElementsAre(kept.id, found.id));
 }
 
 TEST_F(AppModelPollingTest, ReadsTheFilesElsewhereAndMergesAllAtOnce) {

@@ -165,6 +165,7 @@ TEST_F(AppModelVaultsTest, LockingSavesAndForgetsEverything) {
     const std::weak_ptr<Vault> vault = model.vault();
 
     emit platform.session().userDidLeave(SessionMonitor::Absence::screenLock);
+    settle(); // until the search of the texts, which the lock cancels, lets go of the vault
 
     EXPECT_EQ(disk->readNote(note).body, "Diary entry");
     EXPECT_TRUE(vault.expired());

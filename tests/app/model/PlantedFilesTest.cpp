@@ -114,7 +114,10 @@ TEST_F(PlantedFilesTest, AContentSearchReadsSwollenTextsWithinBoundedMemory) {
         plant(vaultFolder / "notes" / (id.lower() + ".wrn"), maxNoteLength);
 
     model.setSearchContents(true);
-    expectBounded(memoryGrowth([&] { model.setSearchText("needle"); }));
+    expectBounded(memoryGrowth([&] {
+        model.setSearchText("needle");
+        settle();
+    }));
     EXPECT_EQ(model.contentMatches(), goodNotes);
 }
 

@@ -34,6 +34,24 @@ TEST_F(VaultSnapshotsTest, ReportsEachKindOfChange) {
                                                                        .removedFolders = {oldFolder}}));
 }
 
+/// A sync service that copies a file in keeps its size and its time from the other machine.
+TEST_F(VaultSnapshotsTest, LeavesOutWhatMayHaveChangedSinceAMomentWhateverTheTimesThatItClaims) {
+    const NoteMeta retitled = addNote(*vault, "Four");
+    addFolder(*vault, "Study");
+    const Date since = currentDate();
+    const Path meta = fileOf(items::noteMeta, retitled.id);
+    const auto time = last_write_time(meta);
+    vault->saveMeta({retitled.id, "Five", false, retitled.created, retitled.modified});
+    last_write_time(meta, time);
+    const Uuid added = addNote(*vault, "added").id;
+
+    const VaultSnapshot stamps = vault->snapshotUnchangedSince(since);
+    for (const Path& file : {meta, fileOf(items::noteBody, added), fileOf(items::noteMeta, added)})
+        EXPECT_FALSE(stamps.contains(file.filename())) << file;
+    EXPECT_TRUE(Vault::changes(stamps, vault->snapshot()).changedMeta.contains(retitled.id));
+    EXPECT_EQ(vault->snapshotUnchangedSince(currentDate() + std::chrono::hours(1)), vault->snapshot());
+}
+
 TEST(VaultChangesTest, CountsANameOnlyAsAnIdAndAKnownExtension) {
     const Uuid id = sampleID(1);
     const std::pair<std::string, bool> cases[] = {

@@ -117,10 +117,12 @@ TEST_F(FilledSidebarTest, SearchListsMatchesWithTheirFolders) {
     EXPECT_THAT(outline(), ElementsAre("Apples"));
     EXPECT_EQ(told(), "1 result");
     button("Search note contents").click();
+    settle(); // until the texts are searched
     EXPECT_THAT(outline(), ElementsAre("*Budget Work / Plans", "Apples"));
     EXPECT_EQ(told(), "2 results");
 
     QTest::keyClicks(&field, "z");
+    settle();
     EXPECT_THAT(labels(), Contains("No Results for “applez”"));
     EXPECT_EQ(told(), "No Results for “applez”");
 
@@ -145,6 +147,7 @@ TEST_F(FilledSidebarTest, EveryWayOfFlippingTheContentOptionReachesTheSearch) {
     for (const auto& [way, flip] : ways) {
         for (const bool on : {true, false}) {
             flip();
+            settle(); // until the texts are searched
             EXPECT_EQ(option.isChecked(), on) << way;
             EXPECT_EQ(model.searchContents(), on) << way;
             const QStringList found = on ? QStringList{"*Budget Work / Plans", "Apples"} : QStringList{"Apples"};
