@@ -61,13 +61,16 @@ SetAsideFiles setAsideIn(const Path& folder, std::initializer_list<ItemKind> own
     }
 }
 
-/// What a look at some files depends on: their names in `passedOver`, and their stamps.
+/// What a look at some files depends on: their names in `passedOver`, and their stamps. A look that proves something
+/// else of the same files keeps their stamps apart, under names that end in its `proof`; no name in a folder holds the
+/// slash that such a proof begins with.
 struct Look {
     std::vector<std::pair<std::string, FileStamp>> stamps;
 
-    Look(const OpenFolder& folder, std::string_view subfolder, const std::vector<std::string>& names) {
+    Look(const OpenFolder& folder, std::string_view subfolder, const std::vector<std::string>& names,
+         std::string_view proof = {}) {
         for (const std::string& name : names)
-            stamps.emplace_back(std::string(subfolder) + '/' + name, stampOf(folder, name));
+            stamps.emplace_back(std::string(subfolder) + '/' + name + std::string(proof), stampOf(folder, name));
     }
 
     bool isIn(const VaultSnapshot& passedOver) const {
@@ -149,6 +152,16 @@ Vault::SetAsideSettled Vault::settleSetAside(std::string_view host, VaultSnapsho
         const std::string_view subfolder = attachmentFile.subfolder;
         const OpenFolder attachments(url_ / subfolder);
         for (const auto& [id, files] : setAsideIn(attachments, {attachmentFile, items::attachmentMeta})) {
+            // Whatever is put beside an attachment that is whole waits for the clean-up, so its own pair is read in
+            // full only once either of them changes, and not each time that something beside it does.
+            const Look whole(attachments, subfolder, {attachmentFile.fileName(id), items::attachmentMeta.fileName(id)},
+                             "/whole");
+            if (whole.isIn(passedOver))
+                continue;
+            if (ownOpensInFull(id)) {
+                whole.rememberIn(passedOver);
+                continue;
+            }
             std::vector<std::string> names;
             for (const SetAsideFile& file : files)
                 names.push_back(file.name);
@@ -271,8 +284,6 @@ bool Vault::settleSetAsideAttachment(const Uuid& id, const std::vector<std::stri
     } catch (const std::runtime_error&) {
         // Missing or damaged, and perhaps set aside in one piece.
     }
-    if (record && opensInFull(*record, ownFile))
-        return false; // Whole, and what is set aside waits for the clean-up.
 
     std::vector<AttachmentMeta> keys;
     std::vector<std::string> records;

@@ -196,7 +196,8 @@ public:
     /// that a thread which writes the note meanwhile loses nothing: see `retitle`).
     ///
     /// Files that it reads and leaves, and the item files that they depend on, are stamped in `passedOver`, and are
-    /// read again only once one of those stamps changes.
+    /// read again only once one of those stamps changes. So are an attachment's own record and file once they open
+    /// together in full, which are then not read again for what is put beside them.
     SetAsideSettled settleSetAside(std::string_view host, VaultSnapshot& passedOver);
 
     /// Gives a mistitled note the title of its text, unless its text or metadata has changed since they were read.
@@ -271,7 +272,8 @@ private:
     bool settleSetAsideText(const Uuid& id, const Path& file, std::string_view host, std::vector<SetAsideCopy>& copies);
     /// None when the note's metadata gives its text's title, or either does not open.
     std::optional<Mistitled> mistitled(const Uuid& id) const;
-    /// False when no version set aside makes the attachment whole.
+    /// For an attachment whose own record and file were just found not to open together in full. False when no
+    /// version set aside makes it whole.
     bool settleSetAsideAttachment(const Uuid& id, const std::vector<std::string>& names);
     /// The record of a version set aside, if it is one of this id's.
     std::optional<AttachmentMeta> setAsideRecord(const Uuid& id, const Path& file) const;

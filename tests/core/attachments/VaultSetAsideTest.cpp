@@ -373,6 +373,41 @@ TEST_F(SplitAttachmentTest, LeavesAnAttachmentThatNothingSetAsideMakesWhole) {
     EXPECT_EQ(filesUnder(attachments), before);
 }
 
+/// Anyone who can write to the folder can touch what lies beside every attachment before each poll.
+TEST_F(SplitAttachmentTest, ReadsAWholeAttachmentInFullAgainOnlyOnceItsOwnFilesChange) {
+    putFile(fileOf(attachmentFile, id), first.file);
+    putFile(fileOf(items::attachmentMeta, id), first.record);
+    const Path junk = attachments / (id.lower() + ".sync-conflict-20261230-101010-ABCDEFG.att");
+    const Path copy = attachments / (id.lower() + ".sync-conflict-20261231-101010-ABCDEFG.att");
+    putFile(junk, "junk");
+    putFile(copy, first.file);
+    FailingFileSystem files;
+    int reads = 0;
+    files.setRule([&](const FailingFileSystem::Call& call) {
+        reads += call.operation == FailingFileSystem::reading && call.path == fileOf(attachmentFile, id) ? 1 : 0;
+        return 0;
+    });
+
+    EXPECT_THAT(settle(), IsEmpty());
+    EXPECT_GT(reads, 0);
+
+    reads = 0;
+    for (const auto& [path, contents] : {std::pair{junk, std::string("other junk")}, {copy, second.file}})
+        putFile(path, contents);
+    EXPECT_THAT(settle(), IsEmpty());
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(contentsOf(fileOf(attachmentFile, id)), first.file);
+    EXPECT_TRUE(std::filesystem::exists(copy));
+
+    // Cut short: read again, and the whole copy set aside goes in its place.
+    putFile(copy, first.file);
+    putFile(fileOf(attachmentFile, id), first.file.substr(0, first.file.size() - 1));
+    EXPECT_THAT(settle(), IsEmpty());
+    EXPECT_GT(reads, 0);
+    EXPECT_TRUE(opens());
+    EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
 TEST_F(SplitAttachmentTest, TheDailyCleanUpRemovesVersionsSetAsideADayAgoOnceTheItemsOwnOpen) {
     const Date now = currentDate();
     const Uuid note = makeNote("Ours");
