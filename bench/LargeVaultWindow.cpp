@@ -99,11 +99,7 @@ struct UnlockingWindow : Machine {
     UnlockingWindow() {
         Platform::install(&platform);
         Theme::install();
-        const Uuid entry = addVault(largeVault::sharedPath(largeCount));
-        // The daily clean-up of attachments is not due: when it is, the unlock also stamps every file for it on the
-        // window's thread, a stop that this case leaves out.
-        const std::chrono::duration<double> now = platform.scheduler().now().time_since_epoch();
-        platform.defaults().setValue(DefaultsKeys::attachmentsCleanedPrefix + toQString(entry), now.count());
+        entry = addVault(largeVault::sharedPath(largeCount));
         // The program has painted its unlock screen before, and loaded the fonts and styles that that takes.
         {
             NotesView first(model, hotKeys);
@@ -135,6 +131,9 @@ struct UnlockingWindow : Machine {
             longest = std::max(longest, clock.nsecsElapsed() - lastTick);
             lastTick = clock.nsecsElapsed();
         });
+        // Each unlock is the day's first, which also starts the clean-up of attachments.
+        const QString cleaned = DefaultsKeys::attachmentsCleanedPrefix + toQString(entry);
+        platform.defaults().remove(cleaned);
         ticks.start(1);
         model.unlock(toQString(largeVault::password));
         // A quarter of a second after it ends, in which the rows are laid out and painted.
@@ -150,11 +149,14 @@ struct UnlockingWindow : Machine {
         platform.scheduler().join();
         if (model.notes().size() != static_cast<std::size_t>(largeCount) || !view || !view->isVisible())
             throw std::runtime_error("The vault did not open.");
+        if (platform.defaults().value(cleaned).toDouble() <= 0)
+            throw std::runtime_error("The clean-up of attachments did not start.");
         model.lock();
         QCoreApplication::processEvents();
         return static_cast<double>(longest) / 1e6;
     }
 
+    Uuid entry;
     GlobalHotKeys hotKeys{platform};
     std::optional<NotesView> view;
 };

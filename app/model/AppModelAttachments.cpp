@@ -158,9 +158,15 @@ void AppModel::cleanAttachmentsIfDue() {
         return;
 
     platform_.defaults().setValue(key, sinceEpoch.count());
-    const auto cleanUp = [vault = vault_, now, before = vault_->snapshot()] {
-        // A link that is being moved from one note to another may have been seen in neither.
-        if (const auto referenced = vault->referencedAttachments(); referenced && vault->snapshot() == before)
+    // A link that is being moved from one note to another may have been seen in neither, so the attachments are left
+    // if a note was written meanwhile: here since now, when nothing is unsaved, or anywhere after the stamps. A write
+    // here that is under way now might land before the stamps, unseen by them, so it counts too. Stamping the whole
+    // vault here would stop the window.
+    const auto cleanUp = [vault = vault_, now, writtenBefore = vault_->noteWritesEnded()] {
+        const VaultSnapshot before = vault->snapshot();
+        const bool unwritten = vault->noteWritesBegun() == writtenBefore;
+        if (const auto referenced = unwritten ? vault->referencedAttachments() : std::nullopt;
+            referenced && vault->snapshot() == before)
             vault->collectGarbage(*referenced, now - cleanUpPeriod);
         vault->removeLeftovers(now - cleanUpPeriod);
         vault->removeSetAside(now - cleanUpPeriod);

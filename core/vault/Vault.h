@@ -7,6 +7,8 @@
 #include "core/vault/VaultError.h"
 #include "core/vault/VaultHeader.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +84,11 @@ public:
     NoteMeta readMeta(const Uuid& id) const;
     void saveMeta(const NoteMeta& meta);
     void deleteNote(const Uuid& id);
+
+    /// How many writes and deletions of a note's text or metadata through this object had ended, or begun, when
+    /// asked. A write is counted as begun before it touches a file, and as ended once it has returned or thrown.
+    std::uint64_t noteWritesEnded() const { return noteWritesEnded_; }
+    std::uint64_t noteWritesBegun() const { return noteWritesBegun_; }
 
     /// Runs `task(i)` for every i below `count`, on whichever threads it likes, and returns once all have run.
     using ForEach = std::function<void(std::size_t count, const std::function<void(std::size_t)>& task)>;
@@ -308,6 +315,9 @@ private:
     void rememberFailure(const Path& file, const std::optional<FileStatus>& status);
     void forgetFailedItemsBut(const std::vector<Path>& items);
 
+    /// Counts one write of a note from its construction to its destruction.
+    class NoteWrite;
+
     // The files of items: vault/VaultItems.cpp
 
     Path itemURL(const ItemKind& kind, const Uuid& id) const;
@@ -337,6 +347,8 @@ private:
     VaultHeader header_;
     std::mutex failedItemsMutex_;
     std::map<Path, FileStatus> failedItems_; ///< Each inbox item that failed, as its file was before it was read.
+    std::atomic<std::uint64_t> noteWritesBegun_ = 0;
+    std::atomic<std::uint64_t> noteWritesEnded_ = 0;
 };
 
 } // namespace wrenly

@@ -48,6 +48,17 @@ struct NoteFiles {
 
 } // namespace
 
+class Vault::NoteWrite {
+public:
+    explicit NoteWrite(Vault& vault) : vault_(vault) { ++vault_.noteWritesBegun_; }
+    ~NoteWrite() { ++vault_.noteWritesEnded_; }
+    NoteWrite(const NoteWrite&) = delete;
+    NoteWrite& operator=(const NoteWrite&) = delete;
+
+private:
+    Vault& vault_;
+};
+
 StoredNote Vault::readNote(const Uuid& id) const {
     const BudgetedBytes record = readBudgetedRecord(items::noteBody, id);
     return {openNote(id, record.bytes), revisionDigest(record.bytes)};
@@ -66,6 +77,7 @@ NoteRevision Vault::writeNote(const Uuid& id, std::string_view body) {
     // Such a text would replace a readable note with one that never opens again.
     if (!unicode::isValidUtf8(body))
         throw VaultError(VaultError::corrupted);
+    const NoteWrite counted(*this);
     return revisionDigest(writeItem(items::noteBody, id, asBytes(body)));
 }
 
@@ -84,10 +96,12 @@ NoteMeta Vault::readMeta(const Uuid& id) const {
 }
 
 void Vault::saveMeta(const NoteMeta& meta) {
+    const NoteWrite counted(*this);
     writeItem(items::noteMeta, meta.id, asBytes(coding::encode(meta)));
 }
 
 void Vault::deleteNote(const Uuid& id) {
+    const NoteWrite counted(*this);
     removeFile(itemURL(items::noteBody, id));
     removeFile(itemURL(items::noteMeta, id));
 }

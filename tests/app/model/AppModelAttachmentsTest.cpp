@@ -1,6 +1,10 @@
 #include "tests/app/model/AttachmentFixture.h"
 #include "tests/support/FailingFileSystem.h"
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 namespace wrenly {
 namespace {
 
@@ -20,6 +24,10 @@ protected:
         const bool answeredAtOnce = !request(id)->isEmpty();
         settle();
         return answeredAtOnce;
+    }
+
+    bool isKept(const Uuid& id) const {
+        return std::ranges::any_of(disk->loadAttachments(), [&](const AttachmentMeta& meta) { return meta.id == id; });
     }
 
     const QMimeData& copied(const std::string& name, const QByteArray& contents) {
@@ -165,22 +173,58 @@ TEST_F(Attachments, TheDailyCleanUpAlsoRemovesWhatWritersCutShortLeft) {
     EXPECT_TRUE(std::filesystem::exists(fresh));
 }
 
+/// Whatever takes the link out of its note once the clean-up is scheduled may leave it only in the pasteboard, on its
+/// way to another note.
 TEST_F(Attachments, TheCleanUpSparesALinkOnItsWayToAnotherNote) {
-    const AttachmentMeta meta = attached("a", "the only copy");
-    const Uuid note = model.selectedID().value();
+    const std::vector<std::pair<std::string, std::function<void(const Uuid&)>>> writes = {
+        {"cut and saved",
+         [&](const Uuid& note) {
+             model.openNote(note);
+             model.editText({0, model.editorText().size()}, "Cut");
+             model.save();
+         }},
+        {"deleted", [&](const Uuid& note) { model.deleteNote(note); }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        const AttachmentMeta meta = attached("a", "the only copy");
+        const Uuid note = model.selectedID().value();
+        model.lock();
+        advance(48h);
+        platform.scheduler().hold();
+        model.unlock(password);
+        platform.scheduler().releaseOne();
+        ASSERT_EQ(platform.scheduler().heldCount(), 1U);
+
+        write(note);
+        platform.scheduler().release();
+        EXPECT_TRUE(isKept(meta.id));
+        disk->deleteAttachment(meta.id);
+    }
+}
+
+/// In a vault of many notes that would stop the window for as long as it takes to stamp them all.
+TEST_F(Attachments, TheCleanUpStampsTheFilesOnAnotherThread) {
+    const Uuid old = attached("old", "unlinked").id;
+    model.openNote(model.selectedID());
+    model.editText({0, model.editorText().size()}, "Unlinked");
+    model.save();
     model.lock();
     advance(48h);
-    platform.scheduler().hold();
-    model.unlock(password);
-    platform.scheduler().releaseOne();
-    ASSERT_EQ(platform.scheduler().heldCount(), 1U);
+    const std::thread::id window = std::this_thread::get_id();
+    std::atomic<int> stampedHere = 0;
+    FailingFileSystem files;
+    files.setRule([&](const FailingFileSystem::Call& call) {
+        if (call.operation == FailingFileSystem::examining && call.path.extension() == ".wrn" &&
+            std::this_thread::get_id() == window)
+            ++stampedHere;
+        return 0;
+    });
 
-    model.openNote(note);
-    model.editText({0, model.editorText().size()}, "Cut");
-    model.save();
-    platform.scheduler().release();
-
-    EXPECT_EQ(bytesOf(meta.id), "the only copy");
+    unlock();
+    settle();
+    EXPECT_EQ(stampedHere, 0);
+    EXPECT_FALSE(isKept(old));
 }
 
 } // namespace
