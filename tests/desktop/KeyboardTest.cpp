@@ -215,6 +215,27 @@ TEST_F(Keyboard, EachMoveOfTheFocusIsToldOnceOnTheControlThatHasIt) {
     waitForFocus("the vault picker", [](const Element& element) { return element.role == "combo box"; });
 }
 
+TEST_F(Keyboard, EachNewResultOfASearchIsToldOnceAndTheFieldKeepsTheFocus) {
+    vault = program.addVault();
+    addNote(*vault, "Groceries");
+    addNote(*vault, "Errands");
+    program.start();
+    unlock();
+    click("Search", "text");
+    waitForFocus("Search");
+    screen.focusChanges();
+
+    desktop.type("Groc");
+    EXPECT_EQ(waitUntilTold("1 result", 1), 1);
+    desktop.type("x");
+    EXPECT_EQ(waitUntilTold("No Results for “Grocx”", 1), 1);
+    desktop.press("BackSpace");
+    EXPECT_EQ(waitUntilTold("1 result", 2), 2);
+    EXPECT_THAT(told_, ElementsAre("1 result", "No Results for “Grocx”", "1 result"));
+    EXPECT_THAT(screen.focusChanges(), testing::IsEmpty());
+    EXPECT_TRUE(screen.find("Search", "text").value_or(Element{}).isFocused);
+}
+
 /// Whether `first` stands before `second` when the screen is read from top to bottom, each row from left to right.
 bool standsBefore(const Element& first, const Element& second) {
     const bool sameRow = first.frame.top() < second.frame.bottom() && second.frame.top() < first.frame.bottom();
