@@ -202,13 +202,15 @@ TEST_F(Keyboard, EachMoveOfTheFocusIsToldOnceOnTheControlThatHasIt) {
     desktop.press("Escape");
     EXPECT_THAT(heardUntil("Notes and folders"), ElementsAre("Notes and folders"));
 
-    // Back in the list with a row selected, the reader ends on the row.
+    // Back in the list with a row selected, the reader is told of the row alone.
     desktop.press("Down");
     const std::string row = heardUntil("Groceries").back();
     desktop.press("shift+Tab");
     EXPECT_THAT(heardUntil("Lock (Ctrl+L)"), ElementsAre("Lock (Ctrl+L)"));
     desktop.press("Tab");
-    EXPECT_EQ(heardUntil(row).back(), row);
+    EXPECT_THAT(heardUntil(row), ElementsAre(row));
+    desktop.press("shift+Tab");
+    EXPECT_THAT(heardUntil("Lock (Ctrl+L)"), ElementsAre("Lock (Ctrl+L)"));
     desktop.press("ctrl+l");
     EXPECT_THAT(heardUntil("Master password"), ElementsAre("Master password"));
     desktop.press("shift+Tab");

@@ -158,10 +158,7 @@ void SidebarList::focusInEvent(QFocusEvent* event) {
     if (!currentIndex().isValid())
         setCurrentIndex({});
     QListView::focusInEvent(event);
-    // Qt tells assistive tools of the list once the focus is in: the selected row is told after it, so that they
-    // end on the row and not on the list.
-    if (currentIndex().isValid())
-        QMetaObject::invokeMethod(this, &SidebarList::announceCurrentRow, Qt::QueuedConnection);
+    // Assistive tools are told of the current row once, as Qt tells them that the list took the focus.
 }
 
 void SidebarList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -169,14 +166,6 @@ void SidebarList::currentChanged(const QModelIndex& current, const QModelIndex& 
         QAbstractItemView::currentChanged(current, previous); // NOLINT(bugprone-parent-virtual-call)
     else
         QListView::currentChanged(current, previous);
-}
-
-void SidebarList::announceCurrentRow() {
-    if (!hasFocus() || !currentIndex().isValid())
-        return;
-    QAccessibleEvent event(this, QAccessible::Focus);
-    event.setChild(currentIndex().row());
-    QAccessible::updateAccessibility(&event);
 }
 
 /// A folder's row reports whether it is expanded, and assistive tools are told when that changes. Qt passes on no

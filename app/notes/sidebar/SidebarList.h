@@ -71,7 +71,6 @@ private:
     void stepOut();
     void stepIn();
     void markTarget(const QModelIndex& index);
-    void announceCurrentRow();
     void tellFoldersToggled();
 
     void dragRow(const SidebarItem& item);

@@ -74,6 +74,25 @@ QAccessibleInterface* describeList(const QString&, QObject* object) {
     return list ? new SidebarListAccessible(list) : nullptr;
 }
 
+QAccessible::UpdateHandler formerHandler = nullptr;
+
+/// Qt tells of a widget that takes the focus once the widget has it: by then the list has made its current row, which
+/// holds the focus in its place. Told of the list, assistive tools would hear it after the row, or in its place.
+void tellFocusOfCurrentRow(QAccessibleEvent* event) {
+    const auto* list = qobject_cast<const SidebarList*>(event->object());
+    if (list && event->type() == QAccessible::Focus && event->child() < 0 && list->hasFocus() &&
+        list->currentIndex().isValid())
+        event->setChild(list->currentIndex().row());
+    if (formerHandler) {
+        formerHandler(event);
+        return;
+    }
+    // Without a handler, Qt passes the event on to assistive tools.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(tellFocusOfCurrentRow);
+}
+
 } // namespace
 
 SidebarListAccessible::SidebarListAccessible(SidebarList* list) : QAccessibleWidget(list, QAccessible::List) {
@@ -94,7 +113,8 @@ SidebarListAccessible::~SidebarListAccessible() {
 
 /// Qt keeps the first description it made of a widget, and the list was described when it was given its rows.
 void SidebarListAccessible::describe(SidebarList& list) {
-    static const bool installed = (QAccessible::installFactory(describeList), true);
+    static const bool installed = (QAccessible::installFactory(describeList),
+                                   formerHandler = QAccessible::installUpdateHandler(tellFocusOfCurrentRow), true);
     Q_UNUSED(installed);
     QAccessibleInterface* known = QAccessible::queryAccessibleInterface(&list);
     if (known && !dynamic_cast<SidebarListAccessible*>(known))

@@ -9,7 +9,7 @@ class SidebarList;
 
 /// What assistive tools are told of the sidebar's list and its rows. Qt's own description of a list tells nothing of
 /// a folder's state: here a folder's row is expandable, and expanded or collapsed. A row that is current holds the
-/// focus in place of the list.
+/// focus in place of the list, and is what assistive tools are told of when the list takes the focus.
 class SidebarListAccessible : public QAccessibleWidget {
 public:
     explicit SidebarListAccessible(SidebarList* list);
