@@ -186,11 +186,15 @@ TEST_F(Keyboard, EachMoveOfTheFocusIsToldOnceOnTheControlThatHasIt) {
     addNote(*vault, "Errands");
     program.start();
     EXPECT_THAT(heardUntil("Master password"), ElementsAre("Master password"));
-    // The field leaves the focus while it is disabled for the unlock, which Qt tells as if it took it again.
+    // The field leaves the focus while it is disabled for the unlock, and takes it again after a failure.
+    desktop.type("not the password\n");
+    EXPECT_THAT(heardUntil("Master password"), ElementsAre("Master password"));
+    desktop.press("Tab");
+    EXPECT_NE(waitForFocus("the next control", [](const Element&) { return true; }).name, "Master password");
+    desktop.press("shift+Tab");
+    EXPECT_THAT(heardUntil("Master password"), ElementsAre("Master password"));
     desktop.type(std::string(Program::password) + "\n");
-    const std::vector<std::string> unlocking = heardUntil("Notes and folders");
-    EXPECT_THAT(unlocking, Each(testing::Not(testing::IsEmpty())));
-    EXPECT_EQ(unlocking.back(), "Notes and folders");
+    EXPECT_THAT(heardUntil("Notes and folders"), ElementsAre("Notes and folders"));
 
     desktop.press("ctrl+n");
     EXPECT_THAT(heardUntil("Note text"), ElementsAre("Note text"));

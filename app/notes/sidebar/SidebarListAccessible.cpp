@@ -1,6 +1,7 @@
 #include "app/notes/sidebar/SidebarListAccessible.h"
 
 #include "app/notes/sidebar/SidebarList.h"
+#include "app/widgets/Accessibility.h"
 
 #include <QPointer>
 
@@ -83,14 +84,10 @@ void tellFocusOfCurrentRow(QAccessibleEvent* event) {
     if (list && event->type() == QAccessible::Focus && event->child() < 0 && list->hasFocus() &&
         list->currentIndex().isValid())
         event->setChild(list->currentIndex().row());
-    if (formerHandler) {
+    if (formerHandler)
         formerHandler(event);
-        return;
-    }
-    // Without a handler, Qt passes the event on to assistive tools.
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(tellFocusOfCurrentRow);
+    else
+        passOnToAssistiveTools(event);
 }
 
 } // namespace
