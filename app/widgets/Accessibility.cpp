@@ -148,6 +148,26 @@ void announceAlert(QWidget& alert) {
     QAccessible::updateAccessibility(&shown);
 }
 
+void clearFocusUntold(QWidget& widget) {
+    static QAccessible::UpdateHandler former = nullptr;
+    former = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::Focus)
+            return;
+        if (former)
+            former(event);
+        else
+            passOnToAssistiveTools(event);
+    });
+    widget.clearFocus();
+    QAccessible::installUpdateHandler(former);
+}
+
+void passOnToAssistiveTools(QAccessibleEvent* event) {
+    const QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(handler);
+}
+
 void leaveFocusToProxy(QWidget& widget) {
     widget.setProperty(leavesFocusProperty, true);
     describeAnew(widget);

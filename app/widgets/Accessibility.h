@@ -17,6 +17,13 @@ void setAccessibleRole(QWidget& widget, QAccessible::Role role);
 /// itself. Qt's own `Alert` event does not reach the readers of this desktop.
 void announceAlert(QWidget& alert);
 
+/// Takes the focus from `widget`, which Qt would tell assistive tools as if the widget took the focus, without a word
+/// to them: for a control that is disabled for a moment, to take the focus again or to pass it on.
+void clearFocusUntold(QWidget& widget);
+
+/// For a handler of Qt's accessibility updates: has `event` reach assistive tools as it would without handlers.
+void passOnToAssistiveTools(QAccessibleEvent* event);
+
 /// Keeps `widget` from telling assistive tools that it has the focus when its focus proxy has it, as a scroll area's
 /// viewport would beside the area itself, so that one object reports the focus at a time.
 void leaveFocusToProxy(QWidget& widget);

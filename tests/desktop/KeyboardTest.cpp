@@ -186,11 +186,15 @@ TEST_F(Keyboard, EachMoveOfTheFocusIsToldOnceOnTheControlThatHasIt) {
     addNote(*vault, "Errands");
     program.start();
     EXPECT_THAT(heardUntil("Master password"), ElementsAre("Master password"));
-    // The field leaves the focus while it is disabled for the unlock, which Qt tells as if it took it again.
+    // The field leaves the focus while it is disabled for the unlock, and takes it again after a failure.
+    desktop.type("not the password\n");
+    EXPECT_THAT(heardUntil("Master password"), ElementsAre("Master password"));
+    desktop.press("Tab");
+    EXPECT_NE(waitForFocus("the next control", [](const Element&) { return true; }).name, "Master password");
+    desktop.press("shift+Tab");
+    EXPECT_THAT(heardUntil("Master password"), ElementsAre("Master password"));
     desktop.type(std::string(Program::password) + "\n");
-    const std::vector<std::string> unlocking = heardUntil("Notes and folders");
-    EXPECT_THAT(unlocking, Each(testing::Not(testing::IsEmpty())));
-    EXPECT_EQ(unlocking.back(), "Notes and folders");
+    EXPECT_THAT(heardUntil("Notes and folders"), ElementsAre("Notes and folders"));
 
     desktop.press("ctrl+n");
     EXPECT_THAT(heardUntil("Note text"), ElementsAre("Note text"));
@@ -202,17 +206,40 @@ TEST_F(Keyboard, EachMoveOfTheFocusIsToldOnceOnTheControlThatHasIt) {
     desktop.press("Escape");
     EXPECT_THAT(heardUntil("Notes and folders"), ElementsAre("Notes and folders"));
 
-    // Back in the list with a row selected, the reader ends on the row.
+    // Back in the list with a row selected, the reader is told of the row alone.
     desktop.press("Down");
     const std::string row = heardUntil("Groceries").back();
     desktop.press("shift+Tab");
     EXPECT_THAT(heardUntil("Lock (Ctrl+L)"), ElementsAre("Lock (Ctrl+L)"));
     desktop.press("Tab");
-    EXPECT_EQ(heardUntil(row).back(), row);
+    EXPECT_THAT(heardUntil(row), ElementsAre(row));
+    desktop.press("shift+Tab");
+    EXPECT_THAT(heardUntil("Lock (Ctrl+L)"), ElementsAre("Lock (Ctrl+L)"));
     desktop.press("ctrl+l");
     EXPECT_THAT(heardUntil("Master password"), ElementsAre("Master password"));
     desktop.press("shift+Tab");
     waitForFocus("the vault picker", [](const Element& element) { return element.role == "combo box"; });
+}
+
+TEST_F(Keyboard, EachNewResultOfASearchIsToldOnceAndTheFieldKeepsTheFocus) {
+    vault = program.addVault();
+    addNote(*vault, "Groceries");
+    addNote(*vault, "Errands");
+    program.start();
+    unlock();
+    click("Search", "text");
+    waitForFocus("Search");
+    screen.focusChanges();
+
+    desktop.type("Groc");
+    EXPECT_EQ(waitUntilTold("1 result", 1), 1);
+    desktop.type("x");
+    EXPECT_EQ(waitUntilTold("No Results for “Grocx”", 1), 1);
+    desktop.press("BackSpace");
+    EXPECT_EQ(waitUntilTold("1 result", 2), 2);
+    EXPECT_THAT(told_, ElementsAre("1 result", "No Results for “Grocx”", "1 result"));
+    EXPECT_THAT(screen.focusChanges(), testing::IsEmpty());
+    EXPECT_TRUE(screen.find("Search", "text").value_or(Element{}).isFocused);
 }
 
 /// Whether `first` stands before `second` when the screen is read from top to bottom, each row from left to right.

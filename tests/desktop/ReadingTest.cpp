@@ -63,6 +63,36 @@ TEST_F(Reading, TheHintIsHeardWhenItAppearsAndTheButtonsNewWordsAreTold) {
     EXPECT_EQ(screen.description(lock), "Lock (Ctrl+L)");
 }
 
+TEST_F(Reading, AFolderRowReportsWhetherItIsExpandedAndTellsWhenItToggles) {
+    startUnlocked();
+    desktop.press("ctrl+shift+n");
+    screen.waitFor("Cancel");
+    desktop.type("Errands\n");
+    waitFor("the folder", [&] { return !shows("Cancel") && shows("Errands"); });
+    const auto folderRow = [&] { return screen.find("Errands", "list item").value_or(Element{}); };
+    Element row = waitForFocused("Errands");
+    EXPECT_TRUE(row.isExpandable);
+    EXPECT_TRUE(row.isExpanded);
+    EXPECT_FALSE(row.isCollapsed);
+
+    for (const auto& [key, expanded] : {std::pair{"Left", false}, {"Right", true}}) {
+        screen.changes();
+        desktop.press(key);
+        waitFor(std::string("the folder to be ") + (expanded ? "expanded" : "collapsed"), [&] {
+            row = folderRow();
+            return row.isExpanded == expanded && row.isCollapsed == !expanded;
+        });
+        EXPECT_TRUE(row.isExpandable);
+        // This Qt passes on no change of these states, and the row is told to have changed otherwise.
+        waitFor("the toggle to be told", [&] {
+            return std::ranges::any_of(screen.changes(), [&](const ScreenReader::Change& change) {
+                return change.path == row.object.path && (change.property == (expanded ? "expanded" : "collapsed") ||
+                                                          change.property == "accessible-description");
+            });
+        });
+    }
+}
+
 TEST_F(Reading, AMenuOpenedFromTheKeyboardIsHeardAtItsFirstItem) {
     startUnlocked();
     typeNewNote("Title");

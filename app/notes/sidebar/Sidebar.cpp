@@ -13,6 +13,7 @@
 #include "app/widgets/Surface.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QSignalBlocker>
 
 #include <utility>
@@ -23,7 +24,11 @@ Sidebar::Sidebar(AppModel& model, GlobalHotKeys& hotKeys, NotesDialogs& dialogs,
     : QWidget(parent), model_(model), searchContents_(new QCheckBox("Search note contents")),
       searchOptions_(new QWidget), list_(new SidebarList(model, dialogs)),
       noNotes_(new EmptyState("note.text", "No notes yet")), noResults_(new EmptyState("magnifyingglass", {})),
-      newFolder_(new SymbolButton("plus", {})) {
+      newFolder_(new SymbolButton("plus", {})), resultNotice_(new QLabel(this)) {
+    // Nothing on screen: a reader hears the result when the notice is shown, wherever the focus is.
+    setAccessibleRole(*resultNotice_, QAccessible::Notification);
+    resultNotice_->setGeometry({});
+    resultNotice_->hide();
     searchContents_->setFont(textFont(TextStyle::caption));
     searchContents_->setFocusPolicy(Qt::TabFocus);
     // However the user flips it, a screen reader's toggle included, which is no click. `refresh` shows the model's
@@ -99,8 +104,12 @@ void Sidebar::refresh() {
         result = "No Results for “" + model_.searchText() + "”";
     else if (searching && !vaultIsEmpty)
         result = found == 1 ? QString("1 result") : QString("%1 results").arg(found);
-    if (std::exchange(searchResult_, result) != result)
+    if (std::exchange(searchResult_, result) != result) {
+        resultNotice_->hide();
+        resultNotice_->setText(result);
+        resultNotice_->setVisible(!result.isEmpty());
         emit searchResultDidChange();
+    }
 
     const std::optional<Uuid> folder = model_.currentFolderID();
     setHelp(newFolder_,

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 
 namespace wrenly {
 
@@ -46,6 +47,8 @@ private:
     SymbolButton* newFolder_;
     QWidget* bottomBar_ = nullptr;
     QString searchResult_;
+    /// Shown with each new result, which tells assistive tools of it.
+    QLabel* resultNotice_;
 };
 
 } // namespace wrenly

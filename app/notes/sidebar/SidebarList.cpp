@@ -4,6 +4,7 @@
 #include "app/notes/NotesDialogs.h"
 #include "app/notes/sidebar/RowMenus.h"
 #include "app/notes/sidebar/SidebarDelegate.h"
+#include "app/notes/sidebar/SidebarListAccessible.h"
 #include "app/widgets/Buttons.h"
 #include "app/widgets/PlainText.h"
 #include "app/widgets/Surface.h"
@@ -21,7 +22,9 @@ SidebarList::SidebarList(AppModel& model, NotesDialogs& dialogs, QWidget* parent
       delegate_(new SidebarDelegate(*rows_, this)), trash_(new SymbolButton("trash", {}, viewport())) {
     setModel(rows_);
     setItemDelegate(delegate_);
+    SidebarListAccessible::describe(*this);
     setAccessibleName("Notes and folders");
+    toldCollapsed_ = model.collapsedFolders();
     setFrameShape(QFrame::NoFrame);
     setEditTriggers(NoEditTriggers);
     setAcceptDrops(true);
@@ -37,6 +40,7 @@ SidebarList::SidebarList(AppModel& model, NotesDialogs& dialogs, QWidget* parent
     connect(trash_, &QAbstractButton::clicked, this, &SidebarList::deleteSelection);
 
     connect(rows_, &SidebarRows::rowsDidChange, this, &SidebarList::showSelection);
+    connect(rows_, &SidebarRows::rowsDidChange, this, &SidebarList::tellFoldersToggled);
     connect(&model, &AppModel::sidebarSelectionDidChange, this, &SidebarList::showSelection);
     connect(&model, &AppModel::searchTextDidChange, this, [this] {
         scrollToTop();
@@ -154,10 +158,7 @@ void SidebarList::focusInEvent(QFocusEvent* event) {
     if (!currentIndex().isValid())
         setCurrentIndex({});
     QListView::focusInEvent(event);
-    // Qt tells assistive tools of the list once the focus is in: the selected row is told after it, so that they
-    // end on the row and not on the list.
-    if (currentIndex().isValid())
-        QMetaObject::invokeMethod(this, &SidebarList::announceCurrentRow, Qt::QueuedConnection);
+    // Assistive tools are told of the current row once, as Qt tells them that the list took the focus.
 }
 
 void SidebarList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -167,15 +168,32 @@ void SidebarList::currentChanged(const QModelIndex& current, const QModelIndex& 
         QListView::currentChanged(current, previous);
 }
 
-void SidebarList::announceCurrentRow() {
-    if (!hasFocus() || !currentIndex().isValid())
+/// A folder's row reports whether it is expanded, and assistive tools are told when that changes. Qt passes on no
+/// change of these states to the readers of this desktop, which hear of it as a change of the row's description,
+/// which says it too.
+void SidebarList::tellFoldersToggled() {
+    const UuidSet& collapsed = model_.collapsedFolders();
+    if (collapsed == toldCollapsed_)
         return;
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
-    QAccessibleTableInterface* table = list ? list->tableInterface() : nullptr;
-    if (QAccessibleInterface* row = table ? table->cellAt(currentIndex().row(), 0) : nullptr) {
-        QAccessibleEvent event(row, QAccessible::Focus);
-        QAccessible::updateAccessibility(&event);
-    }
+    QAccessible::State toggled;
+    toggled.expanded = true;
+    toggled.collapsed = true;
+    const auto tell = [&](const UuidSet& these, const UuidSet& others) {
+        for (const Uuid& folder : these) {
+            const QModelIndex row = rows_->indexOf(SidebarItem::folder(folder));
+            if (others.contains(folder) || !row.isValid())
+                continue;
+            QAccessibleStateChangeEvent event(this, toggled);
+            event.setChild(row.row());
+            QAccessible::updateAccessibility(&event);
+            QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+            described.setChild(row.row());
+            QAccessible::updateAccessibility(&described);
+        }
+    };
+    tell(collapsed, toldCollapsed_);
+    tell(toldCollapsed_, collapsed);
+    toldCollapsed_ = collapsed;
 }
 
 void SidebarList::focusOutEvent(QFocusEvent* event) {

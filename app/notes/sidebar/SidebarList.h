@@ -48,6 +48,8 @@ protected:
 
 private:
     bool isTakingFocus_ = false;
+    /// The collapsed folders, as assistive tools were last told.
+    UuidSet toldCollapsed_;
 
     /// The rows may change while the button is down, so a press remembers its item and not its row.
     struct Press {
@@ -69,7 +71,7 @@ private:
     void stepOut();
     void stepIn();
     void markTarget(const QModelIndex& index);
-    void announceCurrentRow();
+    void tellFoldersToggled();
 
     void dragRow(const SidebarItem& item);
     QModelIndex dropTargetAt(const QPoint& position) const;

@@ -8,6 +8,7 @@
 #include "app/shell/forms/PasswordField.h"
 #include "app/shell/locked/VaultLocationLabel.h"
 #include "app/shell/locked/VaultPicker.h"
+#include "app/widgets/Accessibility.h"
 #include "app/widgets/Alert.h"
 #include "app/widgets/Layouts.h"
 #include "app/widgets/PlainText.h"
@@ -193,9 +194,10 @@ void UnlockView::unlock() {
 
 void UnlockView::busyDidChange() {
     if (model_.isBusy()) {
-        // A control that is disabled would pass its focus on to the next.
+        // A control that is disabled would pass its focus on to the next. The focus comes back, or goes on to the
+        // notes, and a screen reader hears only where it lands.
         if (QWidget* focused = focusWidget())
-            focused->clearFocus();
+            clearFocusUntold(*focused);
         showButtons();
     } else {
         password_->forget();

@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::int64_t maxChildren = 100;
 
-enum StateBit { checked = 4, enabled = 8, focused = 12, showing = 25 };
+enum StateBit { checked = 4, collapsed = 5, enabled = 8, expandable = 9, expanded = 10, focused = 12, showing = 25 };
 
 /// A reader goes by the number: Qt's names for it differ.
 constexpr std::int64_t alertRole = 2;
@@ -70,6 +70,9 @@ std::optional<Element> ScreenReader::read(const BusClient::Object& object) {
                    .isEnabled = has(enabled),
                    .isFocused = has(focused),
                    .isChecked = has(checked),
+                   .isExpandable = has(expandable),
+                   .isExpanded = has(expanded),
+                   .isCollapsed = has(collapsed),
                    .object = object};
 }
 
@@ -137,7 +140,8 @@ void ScreenReader::listenToAlerts() {
             return;
         try {
             const auto element = read(sender);
-            if (element && bus_->call(sender, "org.a11y.atspi.Accessible.GetRole")[0].number == alertRole)
+            if (element && (bus_->call(sender, "org.a11y.atspi.Accessible.GetRole")[0].number == alertRole ||
+                            element->role == "notification"))
                 alerts_.push_back(spoken(*element));
         } catch (const BusClient::Error&) {
             // It went away before it could be read.
@@ -166,11 +170,15 @@ std::string ScreenReader::spoken(const Element& alert) {
 void ScreenReader::listenToChanges() {
     bus_->subscribe("org.a11y.atspi.Event.Object",
                     [this](const BusClient::Object& sender, const std::string& member, const BusValue& arguments) {
-                        if (member == "PropertyChange")
-                            changes_.push_back({sender.path, arguments[0].text});
+                        const std::string& property = arguments[0].text;
+                        if (member == "PropertyChange" ||
+                            (member == "StateChanged" && (property == "expanded" || property == "collapsed")))
+                            changes_.push_back({sender.path, property});
                     });
-    bus_->call({"org.a11y.atspi.Registry", "/org/a11y/atspi/registry"}, "org.a11y.atspi.Registry.RegisterEvent",
-               "('object:property-change',)");
+    for (const char* event :
+         {"object:property-change", "object:state-changed:expanded", "object:state-changed:collapsed"})
+        bus_->call({"org.a11y.atspi.Registry", "/org/a11y/atspi/registry"}, "org.a11y.atspi.Registry.RegisterEvent",
+                   std::string("('") + event + "',)");
 }
 
 std::vector<ScreenReader::Change> ScreenReader::changes() {

@@ -14,6 +14,9 @@ struct Element {
     bool isEnabled = false;
     bool isFocused = false;
     bool isChecked = false;
+    bool isExpandable = false;
+    bool isExpanded = false;
+    bool isCollapsed = false;
     BusClient::Object object;
 };
 
@@ -47,19 +50,20 @@ public:
     /// What took the keyboard since the last call, oldest first. An element that went away at once has no role.
     std::vector<Element> focusChanges();
 
-    /// From now on it listens to what is shown, and speaks each alert that appears, as a screen reader does.
+    /// From now on it listens to what is shown, and speaks each alert and notification that appears, as a screen reader
+    /// does.
     void listenToAlerts();
 
-    /// What it said of the alerts that appeared since the last call, oldest first: each one's name, then the texts of
-    /// its labels.
+    /// What it said of the alerts and notifications that appeared since the last call, oldest first: each one's name,
+    /// then the texts of its labels.
     std::vector<std::string> alerts();
 
-    /// From now on it listens to changes of names and descriptions, as a screen reader does that keeps what it read
-    /// until it is told of a change.
+    /// From now on it listens to changes of names, descriptions and whether a row is expanded, as a screen reader does
+    /// that keeps what it read until it is told of a change.
     void listenToChanges();
 
-    /// The objects whose name ("accessible-name") or description ("accessible-description") it was told had changed
-    /// since the last call, oldest first.
+    /// The objects whose name ("accessible-name"), description ("accessible-description") or state ("expanded",
+    /// "collapsed") it was told had changed since the last call, oldest first.
     struct Change {
         std::string path;
         std::string property;

@@ -286,7 +286,7 @@ TEST_F(FilledSidebarTest, TheTrashButtonIsListedAndAloneInReportingTheFocus) {
 
     button("Cancel").click();
     list.setFocus(Qt::BacktabFocusReason);
-    EXPECT_THAT(focusedNames(), ElementsAre("Notes and folders", "Apples"));
+    EXPECT_THAT(focusedNames(), ElementsAre("Apples"));
     required(qobject_cast<QWidget*>(findAccessible(window, QAccessible::EditableText, "Search").object())).setFocus();
     EXPECT_THAT(focusedNames(), Not(Contains("Apples")));
     EXPECT_TRUE(list.rowButton().isVisible());
