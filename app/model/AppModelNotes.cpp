@@ -81,6 +81,10 @@ bool AppModel::leaveNote() {
         return false;
     discardIfEmpty();
     closeNote();
+    // A search of the texts under way may have read the note's before it was saved, and the editor no longer
+    // stands in for it.
+    if (contentSearch_)
+        updateContentMatches();
     return true;
 }
 
