@@ -528,6 +528,8 @@ private:
     void startInboxImport();
     /// Tells of the import, and lists the notes that it made.
     std::vector<NoteMeta> takeImport(Outcome<std::optional<ImportedInbox>> imported, InboxNotice when);
+    /// Lists `notes`, which an import made in the open vault, and the "Inbox" folder if it is not listed yet.
+    void listImported(const std::vector<NoteMeta>& notes);
 
     Platform& platform_;
 
@@ -594,6 +596,12 @@ private:
     std::optional<QString> lastInboxNotice_;
     bool isImportingInbox_ = false;
     std::vector<InboxRequest> inboxRequests_; ///< Waiting for the import under way, if any.
+    struct MadeInVault {
+        Path vault;
+        std::vector<NoteMeta> notes;
+    };
+    /// Made by imports that ended while a vault was being opened, after it may have read its lists.
+    std::vector<MadeInVault> madeWhileOpening_;
 };
 
 } // namespace wrenly

@@ -124,9 +124,12 @@ void AppModel::startInboxImport() {
             const bool always = std::ranges::any_of(
                 requests, [](const InboxRequest& request) { return request.when == InboxNotice::always; });
             // A vault locked meanwhile, and opened again, still lists what was made.
-            const std::vector<NoteMeta> notes =
-                isOpen(*vault) ? takeImport(std::move(imported), always ? InboxNotice::always : InboxNotice::ifChanged)
-                               : std::vector<NoteMeta>();
+            std::vector<NoteMeta> notes;
+            if (isOpen(*vault))
+                notes = takeImport(std::move(imported), always ? InboxNotice::always : InboxNotice::ifChanged);
+            else if (isBusy_ && imported && imported.value() && !imported.value()->import.notes.empty())
+                // The vault that is being opened may have read its lists before these notes were written.
+                madeWhileOpening_.push_back({vault->url(), std::move(imported.value()->import.notes)});
             for (const InboxRequest& request : requests)
                 if (request.then)
                     request.then(notes);
@@ -149,7 +152,11 @@ std::vector<NoteMeta> AppModel::takeImport(Outcome<std::optional<ImportedInbox>>
     lastInboxNotice_ = notice;
     if (!import || import.value().notes.empty())
         return {};
+    listImported(import.value().notes);
+    return std::move(import.value().notes);
+}
 
+void AppModel::listImported(const std::vector<NoteMeta>& notes) {
     // The import may have made the "Inbox" folder, and makes no other. The folders are not read again: the user may
     // have changed them meanwhile, and rebuilding the tree of a large vault for them would keep the window waiting.
     if (std::ranges::none_of(folders_, [](const FolderMeta& folder) { return folder.id == Vault::inboxFolderID; }))
@@ -157,9 +164,8 @@ std::vector<NoteMeta> AppModel::takeImport(Outcome<std::optional<ImportedInbox>>
             folders_.push_back(std::move(inbox.value()));
             setFolders(std::move(folders_));
         }
-    putNotes(import.value().notes);
+    putNotes(notes);
     updateContentMatches();
-    return std::move(import.value().notes);
 }
 
 int AppModel::pendingInboxCount() const {

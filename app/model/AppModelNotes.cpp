@@ -79,8 +79,13 @@ bool AppModel::leaveNote() {
     const Update update(*this);
     if (!save())
         return false;
+    const bool left = selectedID_.has_value();
     discardIfEmpty();
     closeNote();
+    // A search of the texts under way may have read the note's before it was saved, and the editor no longer
+    // stands in for it.
+    if (left && contentSearch_)
+        updateContentMatches();
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include "app/platform/Platform.h"
 #include "app/platform/SessionMonitor.h"
 
+#include <utility>
+
 namespace wrenly {
 namespace {
 
@@ -178,6 +180,8 @@ bool AppModel::beginOpening() {
     if (isBusy_)
         return false;
     userLeftWhileBusy_ = false;
+    // The lists that this opening reads hold whatever an import wrote before it.
+    madeWhileOpening_.clear();
     assign(isBusy_, true, &AppModel::isBusyDidChange);
     clearErrorMessage();
     return true;
@@ -223,6 +227,9 @@ void AppModel::publishVault(LoadedVault loaded, const Uuid& entry) {
     announce(&AppModel::foldersDidChange);
     setTree(std::move(loaded.tree));
     restoreCollapsedFolders();
+    for (const MadeInVault& made : std::exchange(madeWhileOpening_, {}))
+        if (made.vault == vault_->url())
+            listImported(made.notes);
     listsRead_ = loaded.listed;
     startPolling(std::move(loaded.snapshot));
     setAsidePassedOver_ = std::move(loaded.setAsidePassedOver);

@@ -4,6 +4,10 @@
 
 #include <QSignalSpy>
 
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
 namespace wrenly {
 namespace {
 
@@ -89,6 +93,96 @@ TEST_F(Sharing, FoldersChangedWhileAnImportIsUnderWayStayAsTheUserLeftThem) {
     for (const FolderMeta& folder : model.folders())
         names.push_back(folder.name);
     EXPECT_THAT(names, UnorderedElementsAre("Inbox", "Recipes", "Journeys"));
+}
+
+/// Holds the import before it puts a note's files in place until an opening of the vault has read the notes, and
+/// that opening until the thread of the import, which took the item, has ended and so handed on its outcome.
+class InterleavingDisk : public FailingFileSystem {
+public:
+    std::atomic<bool> importWaits = false;
+    std::atomic<bool> opening = false;
+
+    int rename(const char* source, const char* target) override {
+        waitBeforeNote(target);
+        return FailingFileSystem::rename(source, target);
+    }
+    int renameNoReplace(const char* source, const char* target) override {
+        waitBeforeNote(target);
+        return FailingFileSystem::renameNoReplace(source, target);
+    }
+    int renameInFolder(int folder, const char* source, const char* target) override {
+        waitBeforeNote(target);
+        return FailingFileSystem::renameInFolder(folder, source, target);
+    }
+    int list(int folder, std::vector<std::string>& names) override {
+        if (opening && std::filesystem::read_symlink(handleOf(folder)).filename() == "folders") {
+            listed_ = true;
+            listed_.notify_all();
+            importEnded_.wait(false);
+        }
+        return FailingFileSystem::list(folder, names);
+    }
+    int unlink(const char* path) override {
+        const int result = FailingFileSystem::unlink(path);
+        tellIfItem(path);
+        return result;
+    }
+    int unlinkAt(int folder, const char* path) override {
+        const int result = FailingFileSystem::unlinkAt(folder, path);
+        tellIfItem(path);
+        return result;
+    }
+
+private:
+    void waitBeforeNote(const char* target) {
+        const Path extension = Path(target).extension();
+        if ((extension == ".meta" || extension == ".wrn") && !listed_) {
+            importWaits = true;
+            listed_.wait(false);
+        }
+    }
+    struct AtExit {
+        std::atomic<bool>* ended = nullptr;
+        ~AtExit() {
+            if (ended) {
+                *ended = true;
+                ended->notify_all();
+            }
+        }
+    };
+    void tellIfItem(const char* path) {
+        if (Path(path).extension() == ".wri") {
+            thread_local AtExit atExit;
+            atExit.ended = &importEnded_;
+        }
+    }
+
+    std::atomic<bool> listed_ = false;
+    std::atomic<bool> importEnded_ = false;
+};
+
+/// Locked and opened again while an import is under way, the vault may read its lists before the import writes.
+TEST_F(Sharing, ANoteThatAnImportWritesWhileTheVaultIsOpenedAgainIsListed) {
+    model.lock();
+    EXPECT_EQ(share("text/plain", "Call the plumber"), "saved");
+    InterleavingDisk disk;
+    const auto until = [](const std::function<bool()>& done) {
+        while (!done()) {
+            QCoreApplication::processEvents();
+            std::this_thread::yield();
+        }
+    };
+
+    model.unlock(password);
+    until([&] { return model.vault() && disk.importWaits; });
+    model.lock();
+    disk.opening = true;
+    model.unlock(password);
+    until([&] { return model.vault() != nullptr; });
+    settle();
+    EXPECT_THAT(titles(), UnorderedElementsAre("Call the plumber"));
+    EXPECT_EQ(model.folders().size(), 1U);
+    EXPECT_EQ(model.pendingInboxCount(), 0);
 }
 
 TEST_F(Sharing, IntoTheOpenVaultSavesTheEditorAndOpensTheNewNote) {

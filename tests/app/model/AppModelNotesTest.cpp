@@ -272,6 +272,22 @@ TEST_F(AppModelNotesTest, ASearchOfContentsReadsTheTextsElsewhereAndANewerOneCan
     EXPECT_EQ(readHere, 0);
 }
 
+/// The open note is matched by the editor's text, which must still count once the note is left and saved.
+TEST_F(AppModelNotesTest, ANoteLeftWhileTheTextsAreSearchedIsMatchedByWhatItWasSavedWith) {
+    const Uuid other = makeNote("Other");
+    const Uuid open = makeNote("Open");
+    type("\nunsaved espresso");
+    model.setSearchContents(true);
+    platform.scheduler().hold();
+    model.setSearchText("espresso");
+    ASSERT_EQ(platform.scheduler().heldCount(), 1U);
+    // The stored texts are read before the note is saved, and the matches come after.
+    platform.scheduler().runOneUnsettled();
+    model.select(SidebarItem::note(other));
+    platform.scheduler().release();
+    EXPECT_THAT(model.contentMatches(), ElementsAre(open));
+}
+
 TEST_F(AppModelNotesTest, ASetterGivenWhatTheModelHoldsSendsNothingAndDoesNothing) {
     const Uuid tart = makeNote("Tart");
     makeNote("Apple");
