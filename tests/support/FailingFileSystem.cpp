@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace wrenly {
 
@@ -27,6 +28,16 @@ void FailingFileSystem::fail(Operation operation, std::string pathEnding, int co
 
 void FailingFileSystem::failWrites(int code) {
     fail(writing, {}, code);
+}
+
+std::shared_ptr<const std::atomic<int>> FailingFileSystem::countExaminingHere(std::string pathEnding) {
+    auto count = std::make_shared<std::atomic<int>>(0);
+    setRule([count, here = std::this_thread::get_id(), ending = std::move(pathEnding)](const Call& call) {
+        if (call.operation == examining && std::this_thread::get_id() == here && call.path.native().ends_with(ending))
+            ++*count;
+        return 0;
+    });
+    return count;
 }
 
 int FailingFileSystem::callCount() const {

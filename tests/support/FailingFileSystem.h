@@ -3,9 +3,12 @@
 #include "core/support/FileSystem.h"
 #include "core/support/Files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <string>
 
 namespace wrenly {
 
@@ -30,6 +33,8 @@ public:
     void setRule(Rule rule);
     void fail(Operation operation, std::string pathEnding = {}, int code = EIO);
     void failWrites(int code = ENOSPC);
+    /// Fails nothing, and counts the checks of files whose paths end in `pathEnding` that the calling thread makes.
+    std::shared_ptr<const std::atomic<int>> countExaminingHere(std::string pathEnding);
     void heal() { setRule({}); }
 
     /// No read or write moves more than this many bytes.

@@ -1,9 +1,7 @@
 #include "tests/app/model/AttachmentFixture.h"
 #include "tests/support/FailingFileSystem.h"
 
-#include <atomic>
 #include <functional>
-#include <thread>
 
 namespace wrenly {
 namespace {
@@ -211,19 +209,12 @@ TEST_F(Attachments, TheCleanUpStampsTheFilesOnAnotherThread) {
     model.save();
     model.lock();
     advance(48h);
-    const std::thread::id window = std::this_thread::get_id();
-    std::atomic<int> stampedHere = 0;
     FailingFileSystem files;
-    files.setRule([&](const FailingFileSystem::Call& call) {
-        if (call.operation == FailingFileSystem::examining && call.path.extension() == ".wrn" &&
-            std::this_thread::get_id() == window)
-            ++stampedHere;
-        return 0;
-    });
+    const auto stampedHere = files.countExaminingHere(".wrn");
 
     unlock();
     settle();
-    EXPECT_EQ(stampedHere, 0);
+    EXPECT_EQ(*stampedHere, 0);
     EXPECT_FALSE(isKept(old));
 }
 

@@ -4,9 +4,6 @@
 
 #include <QSignalSpy>
 
-#include <atomic>
-#include <thread>
-
 namespace wrenly {
 namespace {
 
@@ -118,18 +115,11 @@ TEST_F(AppModelPollingTest, TurnedOnHereItMissesNothingWrittenBeforeTheStampsRea
 TEST_F(AppModelPollingTest, TurnedOnHereItStampsTheFilesOnAnotherThread) {
     model.setShared(false);
     writeElsewhere("Before");
-    const std::thread::id window = std::this_thread::get_id();
-    std::atomic<int> stampedHere = 0;
     FailingFileSystem files;
-    files.setRule([&](const FailingFileSystem::Call& call) {
-        if (call.operation == FailingFileSystem::examining && call.path.extension() == ".wrn" &&
-            std::this_thread::get_id() == window)
-            ++stampedHere;
-        return 0;
-    });
+    const auto stampedHere = files.countExaminingHere(".wrn");
     platform.scheduler().hold();
     model.setShared(true);
-    EXPECT_EQ(stampedHere, 0);
+    EXPECT_EQ(*stampedHere, 0);
     platform.scheduler().release();
 }
 
